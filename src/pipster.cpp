@@ -1,0 +1,11 @@
+// pipster: a window that fills with dice, one a second, until the requested number stands.
+#include <QApplication>
+
+#include "unit1.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    TForm1 Form1;
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,11 @@
+// An entry's text as the conversion reads it: the same UTF-16 code units, without a copy.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <string_view>
+
+// The view lives only as long as the QString it looks at.
+inline std::u16string_view TextView(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}

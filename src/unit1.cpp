@@ -1,0 +1,63 @@
+#include "unit1.h"
+
+#include <QRect>
+#include <QString>
+
+#include "core/dice_run.h"
+#include "qt/text_view.h"
+
+std::int32_t P = 0;
+std::int32_t N = 0;
+
+namespace {
+
+// A label keeps its place and grows to show all of its text in whatever font the desktop uses,
+// never smaller than designed.
+void PlaceLabel(QLabel& label, const QRect& designed) {
+    label.setGeometry(QRect(designed.topLeft(), label.sizeHint().expandedTo(designed.size())));
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Form1"));
+    move(268, 261);
+    resize(1025, 572);
+
+    // Fixed places: resizing the window neither moves nor stretches anything.
+    Image1.setGeometry(35, 56, 845, 480);
+    Button1.setGeometry(898, 56, 107, 38);
+    Button2.setGeometry(898, 112, 106, 36);
+    Edit1.setGeometry(904, 180, 98, 23);
+    Edit2.setGeometry(904, 258, 96, 23);
+    PlaceLabel(Label1, {872, 208, 152, 15});
+    PlaceLabel(Label2, {904, 288, 67, 15});
+
+    setTabOrder(&Button1, &Button2);
+    setTabOrder(&Button2, &Edit1);
+    setTabOrder(&Edit1, &Edit2);
+
+    connect(&Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(&Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+}
+
+void TForm1::Button1Click() {
+    Timer1.SetEnabled(true);
+    P = 0;
+}
+
+void TForm1::Button2Click() {
+    Clear(Image1.Canvas());
+    Image1.ShowChanges();
+}
+
+void TForm1::Timer1Timer() {
+    const QString maxExtraSide = Edit1.text();
+    const QString diceCount = Edit2.text();
+    if (Tick(Image1.Canvas(), {TextView(maxExtraSide), TextView(diceCount)}, P, N) ==
+        TickResult::RunComplete) {
+        Timer1.SetEnabled(false);
+    }
+    Image1.ShowChanges();
+}

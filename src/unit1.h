@@ -1,0 +1,36 @@
+// The main window: its controls, its timer, and the handlers behind them.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+
+#include "qt/image_widget.h"
+#include "qt/timer.h"
+
+// Dice drawn since the last start, and dice requested (re-read from Edit2 on every tick).
+extern std::int32_t P;
+extern std::int32_t N;
+
+class TForm1 final : public QWidget {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Start: switches the timer on (a running run keeps its rhythm) and restarts the count.
+    void Button1Click();
+    // Clear: paints the whole drawing area white; the run, if any, goes on.
+    void Button2Click();
+    // One tick of the run: at most one die, and the timer off once the count is reached.
+    void Timer1Timer();
+
+    QPushButton Button1{QStringLiteral("kocka"), this};
+    QPushButton Button2{QStringLiteral("zmaz"), this};
+    QLineEdit Edit1{this};
+    QLineEdit Edit2{this};
+    ImageWidget Image1{this};
+    QLabel Label1{QStringLiteral("najvacsia mozna dlzka strany"), this};
+    QLabel Label2{QStringLiteral("pocet kociek"), this};
+    Timer Timer1{this};
+};
