@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The real program in a real window under Xvfb: types into the entries, clicks the buttons with
+# xdotool, reads the screen and compares the drawing area with the picture the run must leave.
+# Usage: real_window_test.sh PIPSTER RENDER_RUN
+set -euo pipefail
+
+pipster=$1
+render_run=$2
+for tool in Xvfb openbox xdotool xwininfo wmctrl import compare identify /usr/bin/convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own, and a window manager, so the window closes the way a user closes it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+# Qt warns on stderr when there is no runtime folder; give it one, as a desktop session would.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+QT_QPA_PLATFORM=xcb "$pipster" >"$work/pipster.log" 2>&1 &
+app=$!
+pids+=("$app")
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+[ -n "$window" ] || fail "no window named Form1"
+# The client area on screen (xdotool's own answer is off by the frame under a window manager).
+info=$(xwininfo -id "$window")
+X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+size=$(sed -n 's/.*Width: *//p' <<<"$info")x$(sed -n 's/.*Height: *//p' <<<"$info")
+[ "$size" = 1025x572 ] || fail "client area is $size"
+
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+click_kocka() { click 951 75; }
+click_zmaz() { click 951 130; }
+type_into() {  # type_into LEFT TOP TEXT: replaces an entry's text
+    click $(($1 + 40)) $(($2 + 11))
+    xdotool key ctrl+a BackSpace
+    xdotool type "$3"
+}
+# Label1 reaches 8 pixels into the drawing area, so the comparisons stop short of it.
+shot() { import -window root -crop "837x480+$((X + 35))+$((Y + 56))" +repage "$1"; }
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# wait_for EXPECTED SECONDS: until the drawing area shows exactly EXPECTED
+wait_for() {
+    local deadline=$((SECONDS + $2))
+    while ((SECONDS < deadline)); do
+        shot "$work/now.png"
+        [ "$(differing_pixels "$1" "$work/now.png")" = 0 ] && return 0
+        sleep 0.25
+    done
+    cp "$work/now.png" "${TMPDIR:-/tmp}/pipster-real-window-last.png"
+    fail "drawing area never showed $(basename "$1"); last screen in ${TMPDIR:-/tmp}/pipster-real-window-last.png"
+}
+
+render() {
+    QT_QPA_PLATFORM=offscreen "$render_run" "$1" "${@:2}"
+    /usr/bin/convert "$1" -crop 837x480+0+0 +repage "$1"  # not a stand-in earlier in PATH
+}
+render "$work/run1.png" run:30:4
+render "$work/white.png" clear
+render "$work/run2.png" run:30:4 clear run:30:4
+
+# Before anything is drawn the drawing area shows the window's background.
+for _ in $(seq 50); do
+    shot "$work/start.png"
+    [ "$(identify -format '%k' "$work/start.png")" = 1 ] && break
+    sleep 0.1
+done
+[ "$(identify -format '%k' "$work/start.png")" = 1 ] || {
+    cp "$work/start.png" "${TMPDIR:-/tmp}/pipster-real-window-last.png"
+    fail "drawing area is not plain at start"
+}
+[ "$(differing_pixels "$work/start.png" "$work/white.png")" != 0 ] || fail "drawing area white at start"
+import -window root -crop "1x1+$((X + 10))+$((Y + 10))" +repage "$work/background.png"
+[ "$(identify -format '%[pixel:p{0,0}]' "$work/start.png")" = \
+  "$(identify -format '%[pixel:p{0,0}]' "$work/background.png")" ] ||
+    fail "drawing area differs from the window background at start"
+
+echo "one run of 4 dice, sides 20 to 49"
+type_into 904 180 30
+type_into 904 258 4
+click_kocka
+wait_for "$work/run1.png" 30
+sleep 2.5
+shot "$work/after.png"
+[ "$(differing_pixels "$work/run1.png" "$work/after.png")" = 0 ] || fail "dice kept coming after 4"
+
+echo "zmaz whitens the drawing area"
+click_zmaz
+wait_for "$work/white.png" 5
+
+echo "a second run draws on white, the generator going on where it stopped"
+click_kocka
+wait_for "$work/run2.png" 30
+
+echo "closing the window during a run ends the program at once"
+type_into 904 258 1000
+click_kocka
+sleep 1.5
+wmctrl -c Form1
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "still running 5 s after the window was closed"
+status=0
+wait "$app" || status=$?
+[ "$status" = 0 ] || fail "exit code $status"
+[ ! -s "$work/pipster.log" ] || { cat "$work/pipster.log" >&2; fail "the program printed something"; }
+echo "PASS"

@@ -1,0 +1,42 @@
+// Draws, off screen, the picture that a sequence of runs and clears leaves in a fresh pipster,
+// so the real-window test can compare the screen with it pixel for pixel.
+// Usage: render_run OUT.png STEP...  where STEP is "run:MAXSIDE:COUNT" or "clear".
+#include <QGuiApplication>
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+
+#include "core/dice_run.h"
+#include "qt/qimage_canvas.h"
+#include "qt/text_view.h"
+
+int main(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() < 2) {
+        std::fputs("usage: render_run OUT.png run:MAXSIDE:COUNT|clear ...\n", stderr);
+        return 2;
+    }
+    QImageCanvas canvas(845, 480);
+    std::int32_t P = 0;
+    std::int32_t N = 0;
+    for (const QString& step : args.mid(2)) {
+        const QStringList parts = step.split(u':');
+        if (parts.size() == 1 && parts[0] == u"clear") {
+            Clear(canvas);
+        } else if (parts.size() == 3 && parts[0] == u"run") {
+            P = 0;
+            // A run whose entries never lead to its end would never stop; the test uses none.
+            for (int ticks = 0; ticks < 10000; ++ticks) {
+                if (Tick(canvas, {TextView(parts[1]), TextView(parts[2])}, P, N) ==
+                    TickResult::RunComplete) {
+                    break;
+                }
+            }
+        } else {
+            std::fprintf(stderr, "render_run: unknown step %s\n", qPrintable(step));
+            return 2;
+        }
+    }
+    return canvas.Image().save(args[1]) ? 0 : 1;
+}

@@ -1,0 +1,202 @@
+// The main window: its form, its timer, and what clicks and ticks do to the picture.
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <vector>
+
+#include "unit1.h"
+
+namespace {
+
+// Ticks by hand until the run stops, at most `limit` times; returns the ticks made.
+int TickUntilStopped(TForm1& form, int limit) {
+    int ticks = 0;
+    while (form.Timer1.Enabled() && ticks < limit) {
+        form.Timer1Timer();
+        ++ticks;
+    }
+    return ticks;
+}
+
+bool AllPixels(const QImage& image, const QRect& area, QRgb colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != colour) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        P = 0;
+        N = 0;
+    }
+
+    void windowIsLaidOutAsDesigned() {
+        TForm1 form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(form.pos(), QPoint(268, 261));
+        QCOMPARE(form.size(), QSize(1025, 572));
+
+        struct Place {
+            QWidget* control;
+            QRect geometry;
+        };
+        const std::vector<Place> places = {
+            {&form.Image1, {35, 56, 845, 480}},   {&form.Button1, {898, 56, 107, 38}},
+            {&form.Button2, {898, 112, 106, 36}}, {&form.Edit1, {904, 180, 98, 23}},
+            {&form.Edit2, {904, 258, 96, 23}},
+        };
+        for (const Place& place : places) QCOMPARE(place.control->geometry(), place.geometry);
+        // Labels keep their places and show all of their text, whatever the font.
+        const std::vector<Place> labels = {{&form.Label1, {872, 208, 152, 15}},
+                                           {&form.Label2, {904, 288, 67, 15}}};
+        for (const Place& label : labels) {
+            QCOMPARE(label.control->pos(), label.geometry.topLeft());
+            QVERIFY(label.control->width() >=
+                    std::max(label.geometry.width(), label.control->sizeHint().width()));
+            QVERIFY(label.control->height() >= label.geometry.height());
+        }
+
+        QCOMPARE(form.Button1.text(), QStringLiteral("kocka"));
+        QCOMPARE(form.Button2.text(), QStringLiteral("zmaz"));
+        QCOMPARE(form.Label1.text(), QStringLiteral("najvacsia mozna dlzka strany"));
+        QCOMPARE(form.Label2.text(), QStringLiteral("pocet kociek"));
+        QVERIFY(form.Edit1.text().isEmpty());
+        QVERIFY(form.Edit2.text().isEmpty());
+
+        // Resizing moves nothing, and the window can be made smaller than its controls.
+        const QRect label1 = form.Label1.geometry();
+        form.resize(300, 200);
+        form.resize(1400, 900);
+        for (const Place& place : places) QCOMPARE(place.control->geometry(), place.geometry);
+        QCOMPARE(form.Label1.geometry(), label1);
+    }
+
+    void tabGoesThroughButtonsThenEntries() {
+        TForm1 form;
+        std::vector<QWidget*> chain;
+        for (QWidget* w = form.Button1.nextInFocusChain(); w != &form.Button1;
+             w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
+        }
+        const std::vector<QWidget*> expected = {&form.Button2, &form.Edit1, &form.Edit2};
+        QVERIFY(chain == expected);
+        QCOMPARE(form.Image1.focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form.Label1.focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form.Label2.focusPolicy(), Qt::NoFocus);
+    }
+
+    void timerWaitsASecondAndIsOffAtStart() {
+        TForm1 form;
+        QCOMPARE(form.Timer1.interval(), 1000);
+        QCOMPARE(form.Timer1.timerType(), Qt::PreciseTimer);
+        QVERIFY(!form.Timer1.Enabled());
+        QVERIFY(!form.Image1.HasCanvas());
+    }
+
+    void drawingAreaShowsTheBackgroundUntilFirstUsed() {
+        TForm1 form;
+        const QImage shown = form.grab(form.Image1.geometry()).toImage();
+        const QRgb background = form.palette().color(QPalette::Window).rgb();
+        QVERIFY(AllPixels(shown, {0, 0, 837, 480}, background));  // Label1 reaches into the rest
+    }
+
+    void kockaStartsTheTimerWithoutBreakingARunningRhythm() {
+        TForm1 form;
+        P = 3;
+        QTest::mouseClick(&form.Button1, Qt::LeftButton);
+        QVERIFY(form.Timer1.Enabled());
+        QCOMPARE(P, 0);
+        QVERIFY(!form.Image1.HasCanvas());  // the start command does not touch the picture
+
+        QTest::qWait(300);
+        P = 2;
+        QTest::mouseClick(&form.Button1, Qt::LeftButton);
+        QCOMPARE(P, 0);
+        QVERIFY2(form.Timer1.remainingTime() < 900, "a second click restarted the period");
+    }
+
+    void firstTickMakesTheCanvasBlackEvenWhenEntriesFail() {
+        TForm1 form;
+        form.Timer1.SetEnabled(true);
+        form.Timer1Timer();
+        QVERIFY(form.Image1.HasCanvas());
+        QVERIFY(AllPixels(form.Image1.Canvas().Image(), {0, 0, 845, 480}, qRgb(0, 0, 0)));
+        QVERIFY(form.Timer1.Enabled());
+        QCOMPARE(P, 0);
+        // What the widget shows is the canvas at 1:1 from its top-left corner.
+        QCOMPARE(form.Image1.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 form.Image1.Canvas().Image());
+    }
+
+    void runStopsAtTheCountAndKockaRestartsTheCount() {
+        TForm1 form;
+        form.Edit1.setText(QStringLiteral("30"));
+        form.Edit2.setText(QStringLiteral("5"));
+        form.Button1Click();
+        while (P < 3) form.Timer1Timer();
+        QVERIFY(form.Timer1.Enabled());
+
+        form.Button1Click();  // three drawn: five more now
+        QCOMPARE(P, 0);
+        TickUntilStopped(form, 1000);
+        QVERIFY(!form.Timer1.Enabled());
+        QCOMPARE(P, 5);
+        QCOMPARE(N, 5);
+
+        // A count lowered below what the run has drawn is never matched: the run goes on.
+        form.Button1Click();
+        while (P < 3) form.Timer1Timer();
+        form.Edit2.setText(QStringLiteral("2"));
+        TickUntilStopped(form, 200);
+        QVERIFY(form.Timer1.Enabled());
+        QVERIFY(P > 3);
+        QCOMPARE(N, 2);
+    }
+
+    void zmazWhitensTheWholeCanvasEvenInASmallWindow() {
+        TForm1 form;
+        form.Edit1.setText(QStringLiteral("30"));
+        form.Edit2.setText(QStringLiteral("50"));
+        form.Button1Click();
+        form.resize(200, 100);
+        for (int i = 0; i < 20; ++i) form.Timer1Timer();
+        const std::int32_t drawn = P;
+        QVERIFY(drawn > 0);
+
+        QTest::mouseClick(&form.Button2, Qt::LeftButton);
+        QVERIFY(AllPixels(form.Image1.Canvas().Image(), {0, 0, 845, 480}, qRgb(255, 255, 255)));
+        QVERIFY(form.Timer1.Enabled());  // the run goes on, its counters untouched
+        QCOMPARE(P, drawn);
+        QCOMPARE(N, 50);
+    }
+
+    void zmazBeforeAnyTickMakesAWhiteCanvas() {
+        TForm1 form;
+        form.Button2Click();
+        QVERIFY(form.Image1.HasCanvas());
+        QVERIFY(AllPixels(form.Image1.Canvas().Image(), {0, 0, 845, 480}, qRgb(255, 255, 255)));
+        QVERIFY(!form.Timer1.Enabled());
+    }
+
+    void timerTicksReachTheHandler() {
+        TForm1 form;
+        form.Edit1.setText(QStringLiteral("30"));
+        form.Edit2.setText(QStringLiteral("1"));
+        QSignalSpy ticks(&form.Timer1, &QTimer::timeout);
+        form.Button1Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.Enabled(), 20000);
+        QVERIFY(ticks.count() >= 1);
+        QCOMPARE(P, 1);
+    }
+};
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
