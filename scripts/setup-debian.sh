@@ -3,7 +3,7 @@
 # and with the argument "test", what its tests use as well (a real X display among them).
 set -euo pipefail
 
-packages=(g++ cmake qt6-base-dev fonts-dejavu-core)
+packages=(g++ make cmake qt6-base-dev fonts-dejavu-core)
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick)
 fi
