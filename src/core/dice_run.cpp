@@ -21,9 +21,7 @@ std::int32_t WrappingSub(std::int32_t a, std::int32_t b) {
 
 // A drawn die has a side of at most 845 and at least -2^31 + 18, which keeps every pip
 // coordinate well inside the 32-bit range.
-std::int32_t Truncate(double value) {
-    return static_cast<std::int32_t>(std::trunc(value));
-}
+std::int32_t Truncate(double value) { return static_cast<std::int32_t>(std::trunc(value)); }
 
 void DrawPip(Canvas& canvas, double cx, double cy, double r) {
     canvas.Ellipse(Truncate(cx - r), Truncate(cy - r), Truncate(cx + r), Truncate(cy + r));

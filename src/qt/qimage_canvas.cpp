@@ -9,9 +9,7 @@
 namespace {
 
 // Far enough beyond the image that no outline drawn there reaches back into it.
-std::int64_t Margin(std::int32_t penWidth) {
-    return std::int64_t{std::max(penWidth, 0)} + 2;
-}
+std::int64_t Margin(std::int32_t penWidth) { return std::int64_t{std::max(penWidth, 0)} + 2; }
 
 constexpr std::int64_t kFar = std::int64_t{1} << 24;
 
@@ -22,22 +20,12 @@ QImageCanvas::QImageCanvas(std::int32_t width, std::int32_t height)
     image_.fill(Qt::black);
 }
 
-std::int32_t QImageCanvas::Width() const {
-    return image_.width();
-}
-std::int32_t QImageCanvas::Height() const {
-    return image_.height();
-}
+std::int32_t QImageCanvas::Width() const { return image_.width(); }
+std::int32_t QImageCanvas::Height() const { return image_.height(); }
 
-void QImageCanvas::SetBrushColor(Color color) {
-    brushColor_ = ToQColor(color);
-}
-void QImageCanvas::SetPenColor(Color color) {
-    penColor_ = ToQColor(color);
-}
-void QImageCanvas::SetPenWidth(std::int32_t width) {
-    penWidth_ = width;
-}
+void QImageCanvas::SetBrushColor(Color color) { brushColor_ = ToQColor(color); }
+void QImageCanvas::SetPenColor(Color color) { penColor_ = ToQColor(color); }
+void QImageCanvas::SetPenWidth(std::int32_t width) { penWidth_ = width; }
 
 void QImageCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     const QRect box = Clamped(x1, y1, x2, y2);
@@ -73,9 +61,7 @@ void QImageCanvas::FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, s
     changed_ |= area;
 }
 
-QRect QImageCanvas::TakeChangedRect() {
-    return std::exchange(changed_, QRect());
-}
+QRect QImageCanvas::TakeChangedRect() { return std::exchange(changed_, QRect()); }
 
 QColor QImageCanvas::ToQColor(Color color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);

@@ -9,9 +9,7 @@
 
 namespace {
 
-QRgb Pixel(const QImageCanvas& canvas, int x, int y) {
-    return canvas.Image().pixel(x, y);
-}
+QRgb Pixel(const QImageCanvas& canvas, int x, int y) { return canvas.Image().pixel(x, y); }
 
 // A tick whose draws are given: X, Y, the random part of the side, and the colour.
 TickResult TickWith(QImageCanvas& canvas, std::u16string_view maxExtraSide,
