@@ -4,10 +4,7 @@
 #include <QPainter>
 
 QImageCanvas& ImageWidget::Canvas() {
-    if (!canvas_) {
-        canvas_ = std::make_unique<QImageCanvas>(width(), height());
-        update();
-    }
+    if (!canvas_) canvas_ = std::make_unique<QImageCanvas>(width(), height());
     return *canvas_;
 }
 

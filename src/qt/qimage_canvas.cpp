@@ -16,7 +16,7 @@ constexpr std::int64_t kFar = std::int64_t{1} << 24;
 }  // namespace
 
 QImageCanvas::QImageCanvas(std::int32_t width, std::int32_t height)
-    : image_(width, height, QImage::Format_RGB32) {
+    : image_(width, height, QImage::Format_RGB32), changed_(image_.rect()) {
     image_.fill(Qt::black);
 }
 

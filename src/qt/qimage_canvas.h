@@ -10,7 +10,8 @@
 class QPainter;
 
 // Starts all black, with a black pen of width 1 and a white brush. Remembers the bounding
-// rectangle of what it has drawn until TakeChangedRect(), so a view repaints only that.
+// rectangle of what it has drawn until TakeChangedRect(), so a view repaints only that; a new
+// canvas counts as changed all over.
 class QImageCanvas final : public Canvas {
 public:
     QImageCanvas(std::int32_t width, std::int32_t height);

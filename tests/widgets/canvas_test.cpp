@@ -72,6 +72,7 @@ private slots:
 
     void changedRectHoldsEveryChangedPixelAndLittleMore() {
         QImageCanvas canvas(845, 480);
+        QCOMPARE(canvas.TakeChangedRect(), QRect(0, 0, 845, 480));  // new, so all changed
         const QImage before = canvas.Image().copy();
         TickWith(canvas, u"30", {100, 200, 7, 0x123456});
         const QRect changed = canvas.TakeChangedRect();
