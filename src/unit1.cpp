@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include <QCloseEvent>
 #include <QRect>
 #include <QString>
 
@@ -60,4 +61,9 @@ void TForm1::Timer1Timer() {
         Timer1.SetEnabled(false);
     }
     Image1.ShowChanges();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Timer1.SetEnabled(false);
+    QWidget::closeEvent(event);
 }

@@ -10,6 +10,8 @@
 #include "qt/image_widget.h"
 #include "qt/timer.h"
 
+class QCloseEvent;
+
 // Dice drawn since the last start, and dice requested (re-read from Edit2 on every tick).
 extern std::int32_t P;
 extern std::int32_t N;
@@ -33,4 +35,8 @@ public:
     QLabel Label1{QStringLiteral("najvacsia mozna dlzka strany"), this};
     QLabel Label2{QStringLiteral("pocet kociek"), this};
     Timer Timer1{this};
+
+protected:
+    // A run ends with its window: no tick may follow the close, even before the program exits.
+    void closeEvent(QCloseEvent* event) override;
 };

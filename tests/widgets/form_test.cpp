@@ -186,6 +186,73 @@ private slots:
         QVERIFY(!form.Timer1.Enabled());
     }
 
+    void closingDuringARunEndsItWithNoFurtherTick() {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Edit1.setText(QStringLiteral("30"));
+        form.Edit2.setText(QStringLiteral("1000"));
+        form.Button1Click();
+        QTRY_VERIFY_WITH_TIMEOUT(P >= 1, 10000);
+
+        form.close();
+        const std::int32_t drawn = P;
+        const QImage picture = form.Image1.Canvas().Image().copy();
+        QVERIFY(!form.Timer1.Enabled());
+        QTest::qWait(2500);
+        QCOMPARE(P, drawn);
+        QCOMPARE(form.Image1.Canvas().Image(), picture);
+    }
+
+    void shrinkingToOnePixelAndBackKeepsCanvasAndControls() {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Edit1.setText(QStringLiteral("30"));
+        form.Edit2.setText(QStringLiteral("1000"));
+        form.Button1Click();
+        form.resize(1, 1);
+        QTest::qWait(50);
+        for (int i = 0; i < 10; ++i) form.Timer1Timer();
+        QTest::mouseClick(&form.Button2, Qt::LeftButton);
+        QVERIFY(AllPixels(form.Image1.Canvas().Image(), {0, 0, 845, 480}, qRgb(255, 255, 255)));
+        for (int i = 0; i < 10; ++i) form.Timer1Timer();
+        const std::int32_t drawn = P;
+        QVERIFY(drawn > 0);
+
+        form.resize(1025, 572);
+        QTest::qWait(50);
+        QCOMPARE(form.Image1.geometry(), QRect(35, 56, 845, 480));
+        QCOMPARE(form.Button1.geometry(), QRect(898, 56, 107, 38));
+        QCOMPARE(form.Image1.Canvas().Image().size(), QSize(845, 480));
+        QCOMPARE(form.Image1.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 form.Image1.Canvas().Image());
+        QVERIFY(form.Timer1.Enabled());
+        QCOMPARE(P, drawn);
+        QCOMPARE(N, 1000);
+    }
+
+    void quickClicksChangeNothingBeyondWhatEachMeans() {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Edit1.setText(QStringLiteral("30"));
+        form.Edit2.setText(QStringLiteral("7"));
+        form.Button1Click();
+        const int timerId = form.Timer1.timerId();
+        QTest::qWait(300);
+        for (int i = 0; i < 50; ++i) {
+            QTest::mouseClick(&form.Button1, Qt::LeftButton);
+            QTest::mouseClick(&form.Button2, Qt::LeftButton);
+        }
+        // One running timer, its rhythm kept; the count restarted; the picture white; N not read.
+        QCOMPARE(form.Timer1.timerId(), timerId);
+        QVERIFY2(form.Timer1.remainingTime() < 700, "a click restarted the period");
+        QCOMPARE(P, 0);
+        QCOMPARE(N, 0);
+        QVERIFY(AllPixels(form.Image1.Canvas().Image(), {0, 0, 845, 480}, qRgb(255, 255, 255)));
+    }
+
     void timerTicksReachTheHandler() {
         TForm1 form;
         form.Edit1.setText(QStringLiteral("30"));
