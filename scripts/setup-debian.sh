@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev fonts-dejavu-core)
 if [ "${1:-}" = test ]; then
-    packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick)
+    packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
+               clang libclang-rt-14-dev)
 fi
 
 missing=()

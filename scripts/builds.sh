@@ -1,0 +1,14 @@
+# The project's build folders, for the scripts beside this one to source (from the repository
+# root). build/tests: the usual build with tests; build/sanitize: clang with ASan and UBSan,
+# and the fuzzer.
+
+build_tests() {
+    cmake -S . -B build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build/tests --parallel
+}
+
+build_sanitize() {
+    CC=clang CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DPIPSTER_SANITIZE=ON
+    cmake --build build/sanitize --parallel
+}
