@@ -1,7 +1,6 @@
 #include "qimage_canvas.h"
 
 #include <QBrush>
-#include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <utility>
@@ -29,9 +28,7 @@ void QImageCanvas::SetPenWidth(std::int32_t width) { penWidth_ = width; }
 
 void QImageCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     const QRect box = Clamped(x1, y1, x2, y2);
-    QPainter painter(&image_);
-    SetUpPainter(painter);
-    painter.drawRect(box);
+    Painter().drawRect(box);
     MarkChanged(box);
 }
 
@@ -47,29 +44,40 @@ void QImageCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     // Only a box far larger than any pip gets clamped, which keeps QRect from overflowing.
     const auto far = [](std::int64_t v) { return std::clamp(v, -kFar, kFar); };
     const QRect box = Between(far(left), far(top), far(right), far(bottom));
-    QPainter painter(&image_);
-    SetUpPainter(painter);
-    painter.drawEllipse(box);
+    Painter().drawEllipse(box);
     MarkChanged(box);
 }
 
 void QImageCanvas::FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     const QRect area = Clamped(x1, y1, x2, y2).intersected(image_.rect());
     if (area.isEmpty()) return;
-    QPainter painter(&image_);
-    painter.fillRect(area, brushColor_);
+    Painter().fillRect(area, brushColor_);
     changed_ |= area;
 }
 
-QRect QImageCanvas::TakeChangedRect() { return std::exchange(changed_, QRect()); }
+const QImage& QImageCanvas::Image() const {
+    ClosePainter();
+    return image_;
+}
+
+QRect QImageCanvas::TakeChangedRect() {
+    ClosePainter();
+    return std::exchange(changed_, QRect());
+}
 
 QColor QImageCanvas::ToQColor(Color color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-void QImageCanvas::SetUpPainter(QPainter& painter) const {
-    painter.setPen(QPen(penColor_, penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(brushColor_);
+QPainter& QImageCanvas::Painter() {
+    if (!painter_.isActive()) painter_.begin(&image_);
+    painter_.setPen(QPen(penColor_, penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter_.setBrush(brushColor_);
+    return painter_;
+}
+
+void QImageCanvas::ClosePainter() const {
+    if (painter_.isActive()) painter_.end();
 }
 
 QRect QImageCanvas::Clamped(std::int64_t x1, std::int64_t y1, std::int64_t x2,

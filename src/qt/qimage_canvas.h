@@ -3,15 +3,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include "core/canvas.h"
 
-class QPainter;
-
 // Starts all black, with a black pen of width 1 and a white brush. Remembers the bounding
 // rectangle of what it has drawn until TakeChangedRect(), so a view repaints only that; a new
-// canvas counts as changed all over.
+// canvas counts as changed all over. The shapes of one handler share one open painter, which
+// TakeChangedRect() and Image() close.
 class QImageCanvas final : public Canvas {
 public:
     QImageCanvas(std::int32_t width, std::int32_t height);
@@ -27,14 +27,17 @@ public:
     void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
     void FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
 
-    const QImage& Image() const { return image_; }
+    // The picture as drawn so far.
+    const QImage& Image() const;
     // The part of the image drawn on since the last call, clipped to the image; then forgets it.
     QRect TakeChangedRect();
 
     static QColor ToQColor(Color color);
 
 private:
-    void SetUpPainter(QPainter& painter) const;
+    // The painter, open on the image, with the current pen and brush.
+    QPainter& Painter();
+    void ClosePainter() const;
     // The rectangle between two corners, its edges pushed no further than just beyond the
     // image, so huge shapes keep the same visible part and never overflow QRect.
     QRect Clamped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) const;
@@ -47,4 +50,7 @@ private:
     QColor brushColor_ = Qt::white;
     std::int32_t penWidth_ = 1;
     QRect changed_;
+    // Opening a painter costs about as much as drawing a pip, so it stays open between shapes.
+    // Declared after the image, so it closes before the image goes.
+    mutable QPainter painter_;
 };
