@@ -1,4 +1,6 @@
 // The main window: its form, its timer, and what clicks and ticks do to the picture.
+#include <QPaintEvent>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -25,6 +27,30 @@ bool AllPixels(const QImage& image, const QRect& area, QRgb colour) {
         }
     }
     return true;
+}
+
+// Collects the region of every paint event a widget receives.
+class PaintRecorder final : public QObject {
+public:
+    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// The smallest rectangle holding every pixel that differs between two pictures.
+QRect DifferingArea(const QImage& before, const QImage& after) {
+    QRect area;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
 }
 
 }  // namespace
@@ -251,6 +277,40 @@ private slots:
         QCOMPARE(P, 0);
         QCOMPARE(N, 0);
         QVERIFY(AllPixels(form.Image1.Canvas().Image(), {0, 0, 845, 480}, qRgb(255, 255, 255)));
+    }
+
+    void aTickRepaintsItsDieAndNothingElse() {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Edit1.setText(QStringLiteral("30"));
+        form.Edit2.setText(QStringLiteral("1000"));
+        form.Button2Click();  // a white canvas, so every die differs from what lies under it
+        QTest::qWait(100);
+        PaintRecorder recorder(form.Image1);
+
+        for (int die = 0; die < 5; ++die) {
+            const QImage before = form.Image1.Canvas().Image().copy();
+            const std::int32_t drawn = P;
+            while (P == drawn) form.Timer1Timer();
+            const QRect dieArea = DifferingArea(before, form.Image1.Canvas().Image());
+            QTRY_VERIFY(!recorder.painted.isEmpty());
+
+            const QRect repainted = recorder.painted.boundingRect();
+            QVERIFY2(repainted.contains(dieArea), "part of the die was not repainted");
+            // The square with its outline, give or take the outline's reach; never the area.
+            QVERIFY2(dieArea.adjusted(-3, -3, 3, 3).contains(repainted),
+                     qPrintable(QStringLiteral("repainted %1,%2 %3x%4 for a die at %5,%6 %7x%8")
+                                    .arg(repainted.x())
+                                    .arg(repainted.y())
+                                    .arg(repainted.width())
+                                    .arg(repainted.height())
+                                    .arg(dieArea.x())
+                                    .arg(dieArea.y())
+                                    .arg(dieArea.width())
+                                    .arg(dieArea.height())));
+            recorder.painted = QRegion();
+        }
     }
 
     void timerTicksReachTheHandler() {
