@@ -1,0 +1,219 @@
+// What a tick costs: through the program's own code, straight through QPainter, and the plain
+// memory floor for the same squares; plus the entry conversion.
+#include <benchmark/benchmark.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/dice_run.h"
+#include "core/strtoint.h"
+#include "qt/qimage_canvas.h"
+
+namespace {
+
+constexpr std::int32_t kWidth = 845;
+constexpr std::int32_t kHeight = 480;
+constexpr Entries kEntries{u"30", u"2000000000"};
+
+// The draws of dice that fit, taken from the program's random source: X, Y, side, colour.
+std::vector<std::int32_t> FittingDraws(std::size_t dice) {
+    std::vector<std::int32_t> draws;
+    while (draws.size() < dice * 4) {
+        const std::int32_t x = Random(kWidth);
+        const std::int32_t y = Random(kHeight);
+        const std::int32_t extra = Random(30);
+        if (x + extra + 20 > kWidth || y - extra - 20 < 0) continue;
+        draws.insert(draws.end(), {x, y, extra, Random(1 << 24)});
+    }
+    return draws;
+}
+
+// Hands out the draws over and over, so every tick draws a die.
+class Replay {
+public:
+    explicit Replay(const std::vector<std::int32_t>& draws) : draws_(draws) {}
+    RandomSource Source() {
+        return [this](std::int32_t) { return draws_[next_++ % draws_.size()]; };
+    }
+
+private:
+    const std::vector<std::int32_t>& draws_;
+    std::size_t next_ = 0;
+};
+
+const std::vector<std::int32_t>& Draws() {
+    static const std::vector<std::int32_t> draws = FittingDraws(1024);
+    return draws;
+}
+
+// A die as the tick asks for it: a square and three pip boxes, corners as passed.
+struct DieShapes {
+    Color color = 0;
+    std::array<std::int32_t, 4> square{};
+    std::array<std::array<std::int32_t, 4>, 3> pips{};
+};
+
+// Notes the shapes a tick draws, so the baselines draw the very same ones.
+class ShapeRecorder final : public Canvas {
+public:
+    std::int32_t Width() const override { return kWidth; }
+    std::int32_t Height() const override { return kHeight; }
+    void SetBrushColor(Color color) override {
+        if (pips_ == 0) die_.color = color;
+    }
+    void SetPenColor(Color) override {}
+    void SetPenWidth(std::int32_t) override {}
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        die_.square = {x1, y1, x2, y2};
+    }
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        die_.pips[static_cast<std::size_t>(pips_++)] = {x1, y1, x2, y2};
+        if (pips_ == 3) {
+            dice.push_back(die_);
+            pips_ = 0;
+        }
+    }
+    void FillRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+
+    std::vector<DieShapes> dice;
+
+private:
+    DieShapes die_;
+    int pips_ = 0;
+};
+
+const std::vector<DieShapes>& Dice() {
+    static const std::vector<DieShapes> dice = [] {
+        ShapeRecorder recorder;
+        Replay replay(Draws());
+        std::int32_t P = 0;
+        std::int32_t N = 0;
+        while (recorder.dice.size() < Draws().size() / 4) {
+            Tick(recorder, kEntries, P, N, replay.Source());
+        }
+        return recorder.dice;
+    }();
+    return dice;
+}
+
+// The box between two corners, in QPainter's terms: edges at the corners' coordinates.
+QRect Box(const std::array<std::int32_t, 4>& c) {
+    return QRect(QPoint(std::min(c[0], c[2]), std::min(c[1], c[3])),
+                 QPoint(std::max(c[0], c[2]) - 1, std::max(c[1], c[3]) - 1));
+}
+
+QColor ToQColor(Color color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, color >> 16); }
+
+void BM_Tick(benchmark::State& state) {
+    QImageCanvas canvas(kWidth, kHeight);
+    Replay replay(Draws());
+    const RandomSource source = replay.Source();
+    std::int32_t P = 0;
+    std::int32_t N = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Tick(canvas, kEntries, P, N, source));
+        benchmark::DoNotOptimize(canvas.TakeChangedRect());  // as the window does after a tick
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Tick);
+
+void BM_TickQPainter(benchmark::State& state) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const std::vector<DieShapes>& dice = Dice();
+    const QPen pen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const DieShapes& die = dice[next++ % dice.size()];
+        QPainter painter(&image);
+        painter.setPen(pen);
+        painter.setBrush(ToQColor(die.color));
+        painter.drawRect(Box(die.square));
+        painter.setBrush(Qt::white);
+        for (const auto& pip : die.pips) painter.drawEllipse(Box(pip));
+    }
+    benchmark::DoNotOptimize(image.constBits());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickQPainter);
+
+void BM_TickFloor(benchmark::State& state) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const std::vector<DieShapes>& dice = Dice();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const DieShapes& die = dice[next++ % dice.size()];
+        const QRect square = Box(die.square).intersected(image.rect());
+        const QRgb color = ToQColor(die.color).rgb();
+        for (int y = square.top(); y <= square.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(line + square.left(), line + square.right() + 1, color);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickFloor);
+
+void BM_TickAfterManyDice(benchmark::State& state) {
+    QImageCanvas canvas(kWidth, kHeight);
+    std::int32_t P = 0;
+    std::int32_t N = 0;
+    {
+        // The program's own source, so the canvas holds what a long session leaves.
+        const Entries setup{u"30", u"-1"};
+        while (P < 100000) Tick(canvas, setup, P, N);
+        canvas.TakeChangedRect();
+    }
+    Replay replay(Draws());
+    const RandomSource source = replay.Source();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Tick(canvas, kEntries, P, N, source));
+        benchmark::DoNotOptimize(canvas.TakeChangedRect());  // as the window does after a tick
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickAfterManyDice);
+
+// Typical entries and hostile ones, as a user types or pastes them.
+constexpr std::u16string_view kTexts[] = {
+    u"30",
+    u"10",
+    u"  -$1F",
+    u"0x7FFFFFFF",
+    u"%1010101010101010",
+    u"&777",
+    u"9223372036854775807",
+    u"-9223372036854775808",
+    u"18446744073709551616",
+    u"12 ",
+    u"",
+    u"\u0663",
+    u"\uFF11\uFF12",
+    u"$",
+    u"0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    u"0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    u"00000000000000000000000000000000000000000000000000000000000000000000000000000000000030",
+};
+
+void BM_StrToInt(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::u16string_view text : kTexts) benchmark::DoNotOptimize(StrToInt(text));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kTexts)));
+}
+BENCHMARK(BM_StrToInt);
+
+}  // namespace
+
+BENCHMARK_MAIN();
