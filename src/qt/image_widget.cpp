@@ -4,7 +4,12 @@
 #include <QPainter>
 
 QImageCanvas& ImageWidget::Canvas() {
-    if (!canvas_) canvas_ = std::make_unique<QImageCanvas>(width(), height());
+    if (!canvas_) {
+        canvas_ = std::make_unique<QImageCanvas>(width(), height());
+        // The canvas covers the widget from now on, so the background under it need not be
+        // painted first; that halves the cost of a repaint.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     return *canvas_;
 }
 
