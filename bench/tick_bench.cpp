@@ -2,6 +2,7 @@
 // memory floor for the same squares; plus the entry conversion.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "core/dice_run.h"
 #include "core/strtoint.h"
 #include "qt/qimage_canvas.h"
+#include "unit1.h"
 
 namespace {
 
@@ -214,6 +216,38 @@ void BM_StrToInt(benchmark::State& state) {
 }
 BENCHMARK(BM_StrToInt);
 
+// A tick in the shown window, through the handler and the repaint it asks for, against the
+// same tick followed by a repaint of the whole drawing area.
+void TickInWindow(benchmark::State& state, bool repaintAll) {
+    TForm1 form;
+    form.Edit1.setText(QStringLiteral("30"));
+    form.Edit2.setText(QStringLiteral("2000000000"));
+    form.show();
+    form.Button2Click();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.Timer1Timer();
+        if (repaintAll) form.Image1.update();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_TickInWindow(benchmark::State& state) { TickInWindow(state, false); }
+BENCHMARK(BM_TickInWindow);
+
+void BM_TickInWindowRepaintingAll(benchmark::State& state) { TickInWindow(state, true); }
+BENCHMARK(BM_TickInWindowRepaintingAll);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// Off screen unless a platform is named, e.g. QT_QPA_PLATFORM=xcb to go through an X server.
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
