@@ -34,6 +34,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     PlaceLabel(Label1, {872, 208, 152, 15});
     PlaceLabel(Label2, {904, 288, 67, 15});
 
+    // Screen readers name each entry by the label under it and read out what each control is for.
+    Label1.setBuddy(&Edit1);
+    Label2.setBuddy(&Edit2);
+    Button1.setAccessibleDescription(QStringLiteral("Spusti kreslenie kociek, jednu za sekundu"));
+    Button2.setAccessibleDescription(QStringLiteral("Zafarbi kresliacu plochu na bielo"));
+    Edit1.setAccessibleDescription(
+        QStringLiteral("Strana kocky je 20 bodov plus nahodna dlzka mensia ako toto cislo"));
+    Edit2.setAccessibleDescription(
+        QStringLiteral("Kreslenie skonci, ked je nakreslenych tolko kociek"));
+    Image1.setAccessibleName(QStringLiteral("kresliaca plocha"));
+    Image1.setAccessibleDescription(
+        QStringLiteral("Kocky nakreslene doteraz, kazda ukazuje tri bodky"));
+
     setTabOrder(&Button1, &Button2);
     setTabOrder(&Button2, &Edit1);
     setTabOrder(&Edit1, &Edit2);

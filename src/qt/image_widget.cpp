@@ -1,7 +1,23 @@
 #include "image_widget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
+
+namespace {
+
+QAccessibleInterface* AccessibleImage(const QString&, QObject* object) {
+    auto* image = dynamic_cast<ImageWidget*>(object);
+    return image ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+}
+
+}  // namespace
+
+ImageWidget::ImageWidget(QWidget* parent) : QWidget(parent) {
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(AccessibleImage), true);
+}
 
 QImageCanvas& ImageWidget::Canvas() {
     if (!canvas_) {

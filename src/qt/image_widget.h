@@ -10,9 +10,10 @@ class QPaintEvent;
 
 // Until the canvas is first asked for, the widget paints nothing and its parent's background
 // shows through. The canvas then takes the widget's size at that moment and keeps it for good.
+// Assistive technologies see it as a graphic.
 class ImageWidget final : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit ImageWidget(QWidget* parent = nullptr);
 
     bool HasCanvas() const { return canvas_ != nullptr; }
     // Creates the canvas, all black, on first use.

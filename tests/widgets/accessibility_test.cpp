@@ -1,0 +1,73 @@
+// The window as assistive technologies see it: names, roles, descriptions and label relations.
+#include <QAccessible>
+#include <QTest>
+#include <vector>
+
+#include "unit1.h"
+
+namespace {
+
+QAccessibleInterface* Accessible(QWidget& widget) {
+    return QAccessible::queryAccessibleInterface(&widget);
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyControlHasARoleANameAndADescription() {
+        TForm1 form;
+        form.show();
+        struct Expected {
+            QWidget* control;
+            QAccessible::Role role;
+            QString name;
+        };
+        const std::vector<Expected> controls = {
+            {&form.Button1, QAccessible::Button, QStringLiteral("kocka")},
+            {&form.Button2, QAccessible::Button, QStringLiteral("zmaz")},
+            {&form.Edit1, QAccessible::EditableText,
+             QStringLiteral("najvacsia mozna dlzka strany")},
+            {&form.Edit2, QAccessible::EditableText, QStringLiteral("pocet kociek")},
+            {&form.Image1, QAccessible::Graphic, QStringLiteral("kresliaca plocha")},
+        };
+        for (const Expected& expected : controls) {
+            QAccessibleInterface* accessible = Accessible(*expected.control);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), expected.role);
+            QCOMPARE(accessible->text(QAccessible::Name), expected.name);
+            QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(),
+                     qPrintable(expected.name));
+        }
+        QCOMPARE(Accessible(form.Label1)->role(), QAccessible::StaticText);
+    }
+
+    void eachEntryIsLabelledByTheLabelUnderIt() {
+        TForm1 form;
+        form.show();
+        const std::vector<std::pair<QWidget*, QWidget*>> pairs = {{&form.Edit1, &form.Label1},
+                                                                  {&form.Edit2, &form.Label2}};
+        // Each relation is what the other object is to the one asked.
+        for (const auto& [entry, label] : pairs) {
+            const auto labels = Accessible(*entry)->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.front().first->object(), label);
+            const auto labelled = Accessible(*label)->relations(QAccessible::Labelled);
+            QCOMPARE(labelled.size(), 1);
+            QCOMPARE(labelled.front().first->object(), entry);
+        }
+    }
+
+    void captionsAreUnchanged() {
+        TForm1 form;
+        QCOMPARE(form.Button1.text(), QStringLiteral("kocka"));
+        QCOMPARE(form.Button2.text(), QStringLiteral("zmaz"));
+        QCOMPARE(form.Label1.text(), QStringLiteral("najvacsia mozna dlzka strany"));
+        QCOMPARE(form.Label2.text(), QStringLiteral("pocet kociek"));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
