@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(g++ make cmake qt6-base-dev fonts-dejavu-core)
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
-               clang libclang-rt-14-dev libbenchmark-dev)
+               clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream
+               g++-mingw-w64-x86-64-posix googletest wine64)
 fi
 
 missing=()

@@ -1,10 +1,12 @@
 // pipster: a window that fills with dice, one a second, until the requested number stands.
 #include <QApplication>
 
+#include "qt/application_identity.h"
 #include "unit1.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    SetApplicationIdentity();
     TForm1 Form1;
     Form1.show();
     return application.exec();

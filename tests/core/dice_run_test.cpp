@@ -34,7 +34,8 @@ private:
         std::string call = name + "(";
         const char* separator = "";
         for (const std::int32_t arg : args) {
-            call += separator + std::to_string(arg);
+            call += separator;
+            call += std::to_string(arg);
             separator = ",";
         }
         calls.push_back(call + ")");
