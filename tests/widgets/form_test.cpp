@@ -1,11 +1,15 @@
 // The main window: its form, its timer, and what clicks and ticks do to the picture.
+#include <QApplication>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <vector>
 
+#include "qt/application_identity.h"
 #include "unit1.h"
 
 namespace {
@@ -311,6 +315,32 @@ private slots:
                                     .arg(dieArea.height())));
             recorder.painted = QRegion();
         }
+    }
+
+    void controlsFollowTheDesktopPalette() {
+        QPalette dark(QColor(53, 53, 53), QColor(35, 35, 38));  // button, window
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        const QPalette original = QApplication::palette();
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+
+        TForm1 form;
+        for (const QWidget* control : form.findChildren<QWidget*>()) {
+            QVERIFY2(!control->testAttribute(Qt::WA_SetPalette), qPrintable(control->objectName()));
+            QVERIFY(control->styleSheet().isEmpty());
+        }
+        QCOMPARE(form.Label1.palette().color(QPalette::WindowText), QColor(230, 230, 230));
+        QCOMPARE(form.Button1.palette().color(QPalette::ButtonText), QColor(230, 230, 230));
+        const QImage shown = form.grab(form.Image1.geometry()).toImage();
+        QVERIFY(AllPixels(shown, {0, 0, 837, 480}, qRgb(35, 35, 38)));
+    }
+
+    void applicationNamesItsDesktopEntryAndIcon() {
+        SetApplicationIdentity();
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.pipster.Pipster"));
+        TForm1 form;
+        QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
     }
 
     void timerTicksReachTheHandler() {
