@@ -114,17 +114,22 @@ QRect Box(const std::array<std::int32_t, 4>& c) {
 
 QColor ToQColor(Color color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, color >> 16); }
 
-void BM_Tick(benchmark::State& state) {
-    QImageCanvas canvas(kWidth, kHeight);
+// Ticks that each draw a die, on the canvas given, as the program runs them.
+void RunTicks(benchmark::State& state, QImageCanvas& canvas, std::int32_t& P, std::int32_t& N) {
     Replay replay(Draws());
     const RandomSource source = replay.Source();
-    std::int32_t P = 0;
-    std::int32_t N = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Tick(canvas, kEntries, P, N, source));
         benchmark::DoNotOptimize(canvas.TakeChangedRect());  // as the window does after a tick
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Tick(benchmark::State& state) {
+    QImageCanvas canvas(kWidth, kHeight);
+    std::int32_t P = 0;
+    std::int32_t N = 0;
+    RunTicks(state, canvas, P, N);
 }
 BENCHMARK(BM_Tick);
 
@@ -177,13 +182,7 @@ void BM_TickAfterManyDice(benchmark::State& state) {
         while (P < 100000) Tick(canvas, setup, P, N);
         canvas.TakeChangedRect();
     }
-    Replay replay(Draws());
-    const RandomSource source = replay.Source();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Tick(canvas, kEntries, P, N, source));
-        benchmark::DoNotOptimize(canvas.TakeChangedRect());  // as the window does after a tick
-    }
-    state.SetItemsProcessed(state.iterations());
+    RunTicks(state, canvas, P, N);
 }
 BENCHMARK(BM_TickAfterManyDice);
 

@@ -33,6 +33,14 @@ bool AllPixels(const QImage& image, const QRect& area, QRgb colour) {
     return true;
 }
 
+// Shows the window, as on the desktop, with both entries typed in; false if it never appeared.
+bool ShowWithEntries(TForm1& form, const QString& maxExtraSide, const QString& diceCount) {
+    form.Edit1.setText(maxExtraSide);
+    form.Edit2.setText(diceCount);
+    form.show();
+    return QTest::qWaitForWindowExposed(&form);
+}
+
 // Collects the region of every paint event a widget receives.
 class PaintRecorder final : public QObject {
 public:
@@ -218,10 +226,7 @@ private slots:
 
     void closingDuringARunEndsItWithNoFurtherTick() {
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Edit1.setText(QStringLiteral("30"));
-        form.Edit2.setText(QStringLiteral("1000"));
+        QVERIFY(ShowWithEntries(form, QStringLiteral("30"), QStringLiteral("1000")));
         form.Button1Click();
         QTRY_VERIFY_WITH_TIMEOUT(P >= 1, 10000);
 
@@ -236,10 +241,7 @@ private slots:
 
     void shrinkingToOnePixelAndBackKeepsCanvasAndControls() {
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Edit1.setText(QStringLiteral("30"));
-        form.Edit2.setText(QStringLiteral("1000"));
+        QVERIFY(ShowWithEntries(form, QStringLiteral("30"), QStringLiteral("1000")));
         form.Button1Click();
         form.resize(1, 1);
         QTest::qWait(50);
@@ -264,10 +266,7 @@ private slots:
 
     void quickClicksChangeNothingBeyondWhatEachMeans() {
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Edit1.setText(QStringLiteral("30"));
-        form.Edit2.setText(QStringLiteral("7"));
+        QVERIFY(ShowWithEntries(form, QStringLiteral("30"), QStringLiteral("7")));
         form.Button1Click();
         const int timerId = form.Timer1.timerId();
         QTest::qWait(300);
@@ -285,10 +284,7 @@ private slots:
 
     void aTickRepaintsItsDieAndNothingElse() {
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Edit1.setText(QStringLiteral("30"));
-        form.Edit2.setText(QStringLiteral("1000"));
+        QVERIFY(ShowWithEntries(form, QStringLiteral("30"), QStringLiteral("1000")));
         form.Button2Click();  // a white canvas, so every die differs from what lies under it
         QTest::qWait(100);
         PaintRecorder recorder(form.Image1);
