@@ -15,19 +15,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../tests/e2e/x11.sh"
+start_display
 QT_QPA_PLATFORM=xcb "$build/pipster" &
 app=$!
 pids+=("$app")
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-info=$(xwininfo -id "$window")
-X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+find_form
 
 # Nanoseconds on the CPU, summed over the threads of the program being measured.
 cpu_ns() { cat /proc/"$app"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
@@ -39,8 +32,6 @@ cpu_over() {
     after=$(cpu_ns)
     awk -v ns=$((after - before)) 'BEGIN { printf "%.2f", ns / 1e6 }'
 }
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
-type_into() { click $(($1 + 40)) $(($2 + 11)); xdotool type "$3"; }
 
 sleep 2  # let start-up settle
 stopped=$(cpu_over "$seconds")

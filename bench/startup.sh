@@ -8,19 +8,15 @@ set -euo pipefail
 build=$(realpath "$1")
 runs=${2:-30}
 work=$(mktemp -d)
-xvfb=
+pids=()
 cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../tests/e2e/x11.sh"
+start_display
 export QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH="$build/bench/plugins" QT_QPA_GENERIC_PLUGINS=firstframe
 
 # One line "MILLISECONDS KIB" per run of the program given.

@@ -112,8 +112,6 @@ QRect Box(const std::array<std::int32_t, 4>& c) {
                  QPoint(std::max(c[0], c[2]) - 1, std::max(c[1], c[3]) - 1));
 }
 
-QColor ToQColor(Color color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, color >> 16); }
-
 // Ticks that each draw a die, on the canvas given, as the program runs them.
 void RunTicks(benchmark::State& state, QImageCanvas& canvas, std::int32_t& P, std::int32_t& N) {
     Replay replay(Draws());
@@ -143,7 +141,7 @@ void BM_TickQPainter(benchmark::State& state) {
         const DieShapes& die = dice[next++ % dice.size()];
         QPainter painter(&image);
         painter.setPen(pen);
-        painter.setBrush(ToQColor(die.color));
+        painter.setBrush(QImageCanvas::ToQColor(die.color));
         painter.drawRect(Box(die.square));
         painter.setBrush(Qt::white);
         for (const auto& pip : die.pips) painter.drawEllipse(Box(pip));
@@ -161,7 +159,7 @@ void BM_TickFloor(benchmark::State& state) {
     for (auto _ : state) {
         const DieShapes& die = dice[next++ % dice.size()];
         const QRect square = Box(die.square).intersected(image.rect());
-        const QRgb color = ToQColor(die.color).rgb();
+        const QRgb color = QImageCanvas::ToQColor(die.color).rgb();
         for (int y = square.top(); y <= square.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             std::fill(line + square.left(), line + square.right() + 1, color);

@@ -19,40 +19,22 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/x11.sh"
 
 # A display of our own, and a window manager, so the window closes the way a user closes it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_display || fail "no display"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
 
-# Qt warns on stderr when there is no runtime folder; give it one, as a desktop session would.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 QT_QPA_PLATFORM=xcb "$pipster" >"$work/pipster.log" 2>&1 &
 app=$!
 pids+=("$app")
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-[ -n "$window" ] || fail "no window named Form1"
-# The client area on screen (xdotool's own answer is off by the frame under a window manager).
-info=$(xwininfo -id "$window")
-X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-size=$(sed -n 's/.*Width: *//p' <<<"$info")x$(sed -n 's/.*Height: *//p' <<<"$info")
-[ "$size" = 1025x572 ] || fail "client area is $size"
+find_form || fail "no window named Form1"
+[ "$SIZE" = 1025x572 ] || fail "client area is $SIZE"
 
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 click_kocka() { click 951 75; }
 click_zmaz() { click 951 130; }
-type_into() {  # type_into LEFT TOP TEXT: replaces an entry's text
-    click $(($1 + 40)) $(($2 + 11))
-    xdotool key ctrl+a BackSpace
-    xdotool type "$3"
-}
 # Label1 reaches 8 pixels into the drawing area, so the comparisons stop short of it.
 shot() { import -window root -crop "837x480+$((X + 35))+$((Y + 56))" +repage "$1"; }
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }

@@ -3,6 +3,7 @@
 // Usage: soak [TICKS [ALLOWED_GROWTH_KIB]]   (defaults: 1000000 ticks, 4096 KiB)
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

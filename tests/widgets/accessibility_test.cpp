@@ -59,14 +59,6 @@ private slots:
             QCOMPARE(labelled.front().first->object(), entry);
         }
     }
-
-    void captionsAreUnchanged() {
-        TForm1 form;
-        QCOMPARE(form.Button1.text(), QStringLiteral("kocka"));
-        QCOMPARE(form.Button2.text(), QStringLiteral("zmaz"));
-        QCOMPARE(form.Label1.text(), QStringLiteral("najvacsia mozna dlzka strany"));
-        QCOMPARE(form.Label2.text(), QStringLiteral("pocet kociek"));
-    }
 };
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,0 +1,37 @@
+# Helpers for running pipster on an X display of its own, for the scripts that source this file.
+# They expect $work, a scratch folder, and an array pids whose processes the caller ends on exit.
+
+# Starts Xvfb and points DISPLAY at it, and XDG_RUNTIME_DIR at a runtime folder, as a desktop
+# session would (Qt warns without one).
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(cat "$work/display")"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Waits for the window titled Form1 and sets X and Y to the top-left corner of its client area on
+# screen, and SIZE to the client area's WIDTHxHEIGHT. (xdotool's own answer is off by the frame
+# under a window manager.)
+find_form() {
+    local window info
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+    [ -n "$window" ] || { echo "no window named Form1" >&2; return 1; }
+    info=$(xwininfo -id "$window")
+    X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    SIZE=$(sed -n 's/.*Width: *//p' <<<"$info")x$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+
+# click LEFT TOP: a left click at that point of the client area
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+
+# type_into LEFT TOP TEXT: replaces the text of the entry whose top-left corner is given
+type_into() {
+    click $(($1 + 40)) $(($2 + 11))
+    xdotool key ctrl+a BackSpace
+    xdotool type "$3"
+}
