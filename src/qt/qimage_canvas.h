@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRectF>
 
 #include "core/canvas.h"
 
@@ -35,15 +36,26 @@ public:
     static QColor ToQColor(Color color);
 
 private:
-    // The painter, open on the image, with the current pen and brush.
+    // A rectangle by its corners, wide enough for any sum of two coordinates.
+    struct Box {
+        std::int64_t left = 0;
+        std::int64_t top = 0;
+        std::int64_t right = 0;
+        std::int64_t bottom = 0;
+    };
+    static Box Ordered(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    // A corner (x, y) is the centre of pixel (x, y); to QPainter that is (x + 0.5, y + 0.5).
+    static QRectF Between(const Box& box);
+
     QPainter& Painter();
     void ClosePainter() const;
-    // The rectangle between two corners, its edges pushed no further than just beyond the
-    // image, so huge shapes keep the same visible part and never overflow QRect.
-    QRect Clamped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) const;
-    static QRect Between(std::int64_t left, std::int64_t top, std::int64_t right,
-                         std::int64_t bottom);
-    void MarkChanged(const QRect& shape);
+    void FillEllipse(const QRectF& box, const QColor& color);
+    // Half the pen's width: how far its band reaches to either side of a shape's edge.
+    double PenReach() const;
+    // The box between two corners, its edges pushed no further than just beyond the image, so
+    // huge shapes keep the same visible part and never overflow QRect.
+    Box Clamped(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const;
+    void MarkChanged(const QRectF& area);
 
     QImage image_;
     QColor penColor_ = Qt::black;

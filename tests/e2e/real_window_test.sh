@@ -57,6 +57,7 @@ render() {
 render "$work/run1.png" run:30:4
 render "$work/white.png" clear
 render "$work/run2.png" run:30:4 clear run:30:4
+render "$work/run3.png" run:30:4 clear run:30:4 clear run:-22:7
 
 # Before anything is drawn the drawing area shows the window's background.
 for _ in $(seq 50); do
@@ -90,6 +91,13 @@ wait_for "$work/white.png" 5
 echo "a second run draws on white, the generator going on where it stopped"
 click_kocka
 wait_for "$work/run2.png" 30
+
+echo "a run with a negative first entry: sides 20 down to -1, small dice and dots, on white"
+click_zmaz
+type_into 904 180 -22
+type_into 904 258 7
+click_kocka
+wait_for "$work/run3.png" 30
 
 echo "closing the window during a run ends the program at once"
 type_into 904 258 1000

@@ -33,5 +33,5 @@ click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 type_into() {
     click $(($1 + 40)) $(($2 + 11))
     xdotool key ctrl+a BackSpace
-    xdotool type "$3"
+    xdotool type -- "$3"
 }

@@ -2,7 +2,9 @@
 #include <QColor>
 #include <QImage>
 #include <QTest>
+#include <cmath>
 #include <deque>
+#include <vector>
 
 #include "core/dice_run.h"
 #include "qt/qimage_canvas.h"
@@ -21,6 +23,58 @@ TickResult TickWith(QImageCanvas& canvas, std::u16string_view maxExtraSide,
         draws.pop_front();
         return next;
     });
+}
+
+constexpr QRgb kPen = qRgb(0, 0, 0);
+constexpr QRgb kBrush = qRgb(0xFF, 0, 0);
+constexpr QRgb kBackground = qRgb(255, 255, 255);
+
+enum class Shape { Rectangle, Ellipse };
+
+struct Drawn {
+    QImage image;
+    QRect changed;  // what the canvas says it changed
+};
+
+// A white canvas that then gets one shape, outlined by a black pen of width 3 and filled red.
+Drawn WithOneShape(Shape shape, int x1, int y1, int x2, int y2) {
+    QImageCanvas canvas(200, 200);
+    Clear(canvas);
+    canvas.TakeChangedRect();
+    canvas.SetPenWidth(3);
+    canvas.SetPenColor(kBlack);
+    canvas.SetBrushColor(0x0000FF);
+    if (shape == Shape::Rectangle) {
+        canvas.Rectangle(x1, y1, x2, y2);
+    } else {
+        canvas.Ellipse(x1, y1, x2, y2);
+    }
+    const QRect changed = canvas.TakeChangedRect();
+    return {canvas.Image(), changed};
+}
+
+// The smallest rectangle holding every pixel not of the given colour.
+QRect AreaNotOf(const QImage& image, QRgb colour) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != colour) area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+// The colours along one row or column of the image, from `from` to `to` inclusive.
+QString Run(const QImage& image, QPoint from, QPoint to) {
+    QString run;
+    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
+                      (to.y() > from.y()) - (to.y() < from.y()));
+    for (QPoint p = from;; p += step) {
+        const QRgb c = image.pixel(p);
+        run += c == kPen ? u'#' : c == kBrush ? u'o' : c == kBackground ? u'.' : u'?';
+        if (p == to) break;
+    }
+    return run;
 }
 
 }  // namespace
@@ -102,6 +156,109 @@ private slots:
         QCOMPARE(Pixel(canvas, 800, 400), qRgb(0, 0xFF, 0));
         QCOMPARE(Pixel(canvas, 844, 200), qRgb(0, 0, 0));  // the outline along x = 844
         QCOMPARE(canvas.TakeChangedRect(), QRect(0, 0, 845, 480));
+    }
+
+    // Every box a tick can hand over, from inverted and empty ones to pips: the outline is a band
+    // 3 pixels wide centred on the box's edges, the same on every side, the inside in the brush's
+    // colour, and the changed rectangle is exactly what the shape covers.
+    void outlineIsABandCentredOnTheEdges_data() {
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        // Squares of the sides a die can have near zero, and the boxes of pips of sides 20 to 50.
+        const std::vector<QSize> boxes = {
+            {-2, -2}, {-1, -1}, {0, 0}, {1, 1},   {2, 2}, {3, 3}, {20, 20}, {4, 4}, {5, 5}, {6, 6},
+            {7, 7},   {8, 8},   {9, 9}, {10, 10}, {5, 4}, {6, 5}, {9, 10},  {0, 3}, {-3, 1}};
+        for (const Shape shape : {Shape::Rectangle, Shape::Ellipse}) {
+            for (const QSize box : boxes) {
+                QTest::addRow("%s %dx%d", shape == Shape::Rectangle ? "rectangle" : "ellipse",
+                              box.width(), box.height())
+                    << shape << box.width() << box.height();
+            }
+        }
+    }
+    void outlineIsABandCentredOnTheEdges() {
+        QFETCH(Shape, shape);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        // Corners as a tick passes them: (X, Y) and (X + A, Y - A).
+        const auto [image, changed] = WithOneShape(shape, 100, 100, 100 + width, 100 - height);
+        const int left = std::min(100, 100 + width), right = std::max(100, 100 + width);
+        const int top = std::min(100, 100 - height), bottom = std::max(100, 100 - height);
+
+        // The mark reaches one pixel beyond the box on every side, and no further.
+        QCOMPARE(AreaNotOf(image, kBackground),
+                 QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1)));
+        QCOMPARE(changed, AreaNotOf(image, kBackground));
+        // The same after half a turn about the box's centre.
+        for (int y = top - 2; y <= bottom + 2; ++y) {
+            for (int x = left - 2; x <= right + 2; ++x) {
+                if (image.pixel(x, y) != image.pixel(left + right - x, top + bottom - y)) {
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1,%2 differs from its half-turn image").arg(x).arg(y)));
+                }
+            }
+        }
+        // Across the middle, 3 pen pixels at each edge, brush between, or pen all through where
+        // the bands meet.
+        const auto across = [](int from, int to) {
+            const int inside = to - from - 3;
+            return inside > 0
+                       ? QStringLiteral("###") + QString(inside, u'o') + QStringLiteral("###")
+                       : QString(to - from + 3, u'#');
+        };
+        const int middleY = (top + bottom) / 2;
+        const int middleX = (left + right) / 2;
+        QCOMPARE(Run(image, {left - 2, middleY}, {right + 2, middleY}),
+                 u'.' + across(left, right) + u'.');
+        QCOMPARE(Run(image, {middleX, top - 2}, {middleX, bottom + 2}),
+                 u'.' + across(top, bottom) + u'.');
+    }
+
+    // A ring is a clean band: no pen pixel outside it and no brush pixel within it, for the box of
+    // every radius a pip can have on the canvas (sides 20 to 480 give boxes up to 96 pixels).
+    void pipRingsHaveNoSpurOrSeam() {
+        for (int size = 0; size <= 100; ++size) {
+            const QImage image = WithOneShape(Shape::Ellipse, 40, 40, 40 + size, 40 + size).image;
+            const double centre = 40 + size / 2.0;
+            const double radius = size / 2.0;
+            constexpr double kGrid = 0.25;  // how far the pixel grid may move an edge
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const double distance = std::hypot(x - centre, y - centre);
+                    QRgb expected;
+                    if (distance < radius - 1.5 - kGrid) {
+                        expected = kBrush;
+                    } else if (distance > radius - 1.5 + kGrid && distance < radius + 1.5 - kGrid) {
+                        expected = kPen;
+                    } else if (distance > radius + 1.5 + kGrid) {
+                        expected = kBackground;
+                    } else {
+                        continue;  // on the band's edge: either side is right
+                    }
+                    if (image.pixel(x, y) != expected) {
+                        QFAIL(qPrintable(QStringLiteral("box %1: pixel %2,%3 at %4 from the "
+                                                        "centre has the wrong colour")
+                                             .arg(size)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(distance)));
+                    }
+                }
+            }
+        }
+    }
+
+    // A shape far larger than the canvas shows only its inside: its outline lies beyond the edges.
+    void outlineOfAShapeBeyondTheCanvasStaysOffIt() {
+        for (const Shape shape : {Shape::Rectangle, Shape::Ellipse}) {
+            const QImage image = WithOneShape(shape, -1000000, -1000000, 1000000, 1000000).image;
+            QVERIFY(AreaNotOf(image, kBrush).isNull());
+        }
+        const QImage hugeSquare =
+            WithOneShape(Shape::Rectangle, -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647)
+                .image;
+        QVERIFY(AreaNotOf(hugeSquare, kBrush).isNull());
     }
 
     void fillRectIsClippedToTheCanvas() {
