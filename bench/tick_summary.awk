@@ -24,7 +24,7 @@ END {
         m[name] = median(name)
         printf "%-30s %12.0f %22s %5d\n", name, m[name], sprintf("%.0f-%.0f", low[name], high[name]), count[name]
     }
-    if (m["BM_Tick"] > 0 && m["BM_TickQPainter"] > 0) printf "BM_Tick / BM_TickQPainter:                     %.3f (target <= 1.10)\n", m["BM_Tick"] / m["BM_TickQPainter"]
+    if (m["BM_Tick"] > 0 && m["BM_TickQPainter"] > 0) printf "BM_Tick / BM_TickQPainter:                     %.3f (target <= 0.50)\n", m["BM_Tick"] / m["BM_TickQPainter"]
     if (m["BM_Tick"] > 0 && m["BM_TickAfterManyDice"] > 0) printf "BM_TickAfterManyDice / BM_Tick:                %.3f (target <= 1.05)\n", m["BM_TickAfterManyDice"] / m["BM_Tick"]
     if (m["BM_Tick"] > 0 && m["BM_TickFloor"] > 0) printf "BM_Tick / BM_TickFloor:                        %.1f\n", m["BM_Tick"] / m["BM_TickFloor"]
     if (m["BM_TickInWindow"] > 0 && m["BM_TickInWindowRepaintingAll"] > 0) printf "BM_TickInWindowRepaintingAll / BM_TickInWindow: %.1f\n", m["BM_TickInWindowRepaintingAll"] / m["BM_TickInWindow"]
