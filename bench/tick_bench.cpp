@@ -16,7 +16,9 @@
 
 #include "core/dice_run.h"
 #include "core/strtoint.h"
+#include "form_setup.h"
 #include "qt/qimage_canvas.h"
+#include "scripted_random.h"
 #include "unit1.h"
 
 namespace {
@@ -37,19 +39,6 @@ std::vector<std::int32_t> FittingDraws(std::size_t dice) {
     }
     return draws;
 }
-
-// Hands out the draws over and over, so every tick draws a die.
-class Replay {
-public:
-    explicit Replay(const std::vector<std::int32_t>& draws) : draws_(draws) {}
-    RandomSource Source() {
-        return [this](std::int32_t) { return draws_[next_++ % draws_.size()]; };
-    }
-
-private:
-    const std::vector<std::int32_t>& draws_;
-    std::size_t next_ = 0;
-};
 
 const std::vector<std::int32_t>& Draws() {
     static const std::vector<std::int32_t> draws = FittingDraws(1024);
@@ -95,7 +84,7 @@ private:
 const std::vector<DieShapes>& Dice() {
     static const std::vector<DieShapes> dice = [] {
         ShapeRecorder recorder;
-        Replay replay(Draws());
+        ScriptedRandom replay(Draws());  // over and over, so every tick draws a die
         std::int32_t P = 0;
         std::int32_t N = 0;
         while (recorder.dice.size() < Draws().size() / 4) {
@@ -114,7 +103,7 @@ QRect Box(const std::array<std::int32_t, 4>& c) {
 
 // Ticks that each draw a die, on the canvas given, as the program runs them.
 void RunTicks(benchmark::State& state, QImageCanvas& canvas, std::int32_t& P, std::int32_t& N) {
-    Replay replay(Draws());
+    ScriptedRandom replay(Draws());  // over and over, so every tick draws a die
     const RandomSource source = replay.Source();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Tick(canvas, kEntries, P, N, source));
@@ -217,9 +206,7 @@ BENCHMARK(BM_StrToInt);
 // same tick followed by a repaint of the whole drawing area.
 void TickInWindow(benchmark::State& state, bool repaintAll) {
     TForm1 form;
-    form.Edit1.setText(QStringLiteral("30"));
-    form.Edit2.setText(QStringLiteral("2000000000"));
-    form.show();
+    ShowWithEntries(form, QStringLiteral("30"), QStringLiteral("2000000000"));
     form.Button2Click();
     QCoreApplication::processEvents();
     for (auto _ : state) {

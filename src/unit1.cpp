@@ -21,6 +21,18 @@ void PlaceLabel(QLabel& label, const QRect& designed) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    // Each object goes by its name in the form, so tools, test failures and accessibility
+    // inspectors name it the same way.
+    setObjectName(QStringLiteral("Form1"));
+    Button1.setObjectName(QStringLiteral("Button1"));
+    Button2.setObjectName(QStringLiteral("Button2"));
+    Edit1.setObjectName(QStringLiteral("Edit1"));
+    Edit2.setObjectName(QStringLiteral("Edit2"));
+    Image1.setObjectName(QStringLiteral("Image1"));
+    Label1.setObjectName(QStringLiteral("Label1"));
+    Label2.setObjectName(QStringLiteral("Label2"));
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+
     setWindowTitle(QStringLiteral("Form1"));
     move(268, 261);
     resize(1025, 572);

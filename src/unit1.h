@@ -17,6 +17,8 @@ extern std::int32_t P;
 extern std::int32_t N;
 
 class TForm1 final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TForm1(QWidget* parent = nullptr);
 

@@ -8,7 +8,7 @@
 namespace {
 
 QAccessibleInterface* AccessibleImage(const QString&, QObject* object) {
-    auto* image = dynamic_cast<ImageWidget*>(object);
+    auto* image = qobject_cast<ImageWidget*>(object);
     return image ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
 }
 

@@ -12,6 +12,8 @@ class QPaintEvent;
 // shows through. The canvas then takes the widget's size at that moment and keeps it for good.
 // Assistive technologies see it as a graphic.
 class ImageWidget final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ImageWidget(QWidget* parent = nullptr);
 

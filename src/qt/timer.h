@@ -4,6 +4,8 @@
 #include <QTimer>
 
 class Timer final : public QTimer {
+    Q_OBJECT
+
 public:
     // Off, with a period of one second kept to the millisecond.
     explicit Timer(QObject* parent = nullptr);

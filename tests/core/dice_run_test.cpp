@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
+
+#include "scripted_random.h"
 
 namespace {
 
@@ -42,28 +43,13 @@ private:
     }
 };
 
-// Hands out scripted results and writes down the argument of every draw.
-struct ScriptedRandom {
-    std::deque<std::int32_t> results;
-    std::vector<std::int32_t> arguments;
-
-    RandomSource Source() {
-        return [this](std::int32_t n) {
-            arguments.push_back(n);
-            const std::int32_t result = results.front();
-            results.pop_front();
-            return result;
-        };
-    }
-};
-
 constexpr std::int32_t kColors = 16777216;
 
 class DiceRunTest : public ::testing::Test {
 protected:
     TickResult RunTick(std::u16string_view maxExtraSide, std::u16string_view count,
                        std::initializer_list<std::int32_t> draws) {
-        random.results.assign(draws);
+        random.Script(draws);
         return Tick(canvas, {maxExtraSide, count}, P, N, random.Source());
     }
 
@@ -77,7 +63,7 @@ TEST_F(DiceRunTest, DrawsTheWorkedExampleDie) {
     // X = 100, Y = 200, 7 for the side (A = 27), then the colour.
     EXPECT_EQ(RunTick(u"30", u"10", {100, 200, 7, 0x123456}), TickResult::Drawn);
 
-    EXPECT_EQ(random.arguments, (std::vector<std::int32_t>{845, 480, 30, kColors}));
+    EXPECT_EQ(random.Arguments(), (std::vector<std::int32_t>{845, 480, 30, kColors}));
     EXPECT_EQ(canvas.calls, (std::vector<std::string>{
                                 "Brush(1193046)",
                                 "PenWidth(3)",
@@ -97,14 +83,17 @@ TEST_F(DiceRunTest, SquareMayTouchTheRightAndTopEdgesButNotCross) {
         std::int32_t x, y;
         bool fits;
     };
-    // The side is 20 + 10 = 30 throughout.
+    // The side is 20 + 10 = 30 throughout. Each tick gets a count of its own, so N shows whether
+    // that tick read it.
+    std::int32_t count = 100;
     for (const Edge edge : {Edge{815, 100, true}, Edge{816, 100, false}, Edge{0, 30, true},
                             Edge{0, 29, false}, Edge{815, 30, true}, Edge{844, 479, false}}) {
         SCOPED_TRACE(::testing::Message() << "X = " << edge.x << ", Y = " << edge.y);
         canvas.calls.clear();
-        random.arguments.clear();
         const std::int32_t before = P;
-        const TickResult result = RunTick(u"11", u"100", {edge.x, edge.y, 10, 0x00FF00});
+        const std::string digits = std::to_string(++count);
+        const TickResult result = RunTick(u"11", std::u16string(digits.begin(), digits.end()),
+                                          {edge.x, edge.y, 10, 0x00FF00});
         if (edge.fits) {
             EXPECT_EQ(result, TickResult::Drawn);
             EXPECT_EQ(P, before + 1);
@@ -115,10 +104,10 @@ TEST_F(DiceRunTest, SquareMayTouchTheRightAndTopEdgesButNotCross) {
             EXPECT_EQ(result, TickResult::DidNotFit);
             EXPECT_EQ(P, before);
             EXPECT_TRUE(canvas.calls.empty());
-            EXPECT_EQ(random.arguments.size(), 3u) << "no colour is drawn for a square that "
-                                                      "does not fit";
+            EXPECT_EQ(random.Arguments().size(), 3u) << "no colour is drawn for a square that "
+                                                        "does not fit";
         }
-        EXPECT_EQ(N, 100) << "N is read whether or not the die fits";
+        EXPECT_EQ(N, count) << "N is read whether or not the die fits";
     }
 }
 
@@ -126,7 +115,7 @@ TEST_F(DiceRunTest, FailingMaxSideEndsTheTickAfterTwoDraws) {
     P = 4;
     N = 7;
     EXPECT_EQ(RunTick(u"30 ", u"10", {1, 2}), TickResult::EntryFailed);
-    EXPECT_EQ(random.arguments, (std::vector<std::int32_t>{845, 480}));
+    EXPECT_EQ(random.Arguments(), (std::vector<std::int32_t>{845, 480}));
     EXPECT_TRUE(canvas.calls.empty());
     EXPECT_EQ(P, 4);
     EXPECT_EQ(N, 7);
@@ -136,7 +125,7 @@ TEST_F(DiceRunTest, FailingCountEndsTheTickAfterThreeDraws) {
     P = 4;
     N = 7;
     EXPECT_EQ(RunTick(u"30", u"", {1, 2, 3}), TickResult::EntryFailed);
-    EXPECT_EQ(random.arguments, (std::vector<std::int32_t>{845, 480, 30}));
+    EXPECT_EQ(random.Arguments(), (std::vector<std::int32_t>{845, 480, 30}));
     EXPECT_TRUE(canvas.calls.empty());
     EXPECT_EQ(P, 4);
     EXPECT_EQ(N, 7);
@@ -162,7 +151,7 @@ TEST_F(DiceRunTest, CountAlreadyReachedOrNotPositiveNeverCompletes) {
 TEST_F(DiceRunTest, NegativeSideDrawsTheDieTurnedAboutItsCorner) {
     // L = -100 allows parts down to -99; -80 gives A = -60, which always fits.
     EXPECT_EQ(RunTick(u"-100", u"10", {400, 100, -80, 5}), TickResult::Drawn);
-    EXPECT_EQ(random.arguments.at(2), -100);
+    EXPECT_EQ(random.Arguments().at(2), -100);
     EXPECT_EQ(canvas.calls, (std::vector<std::string>{
                                 "Brush(5)",
                                 "PenWidth(3)",

@@ -3,11 +3,13 @@
 #include <QImage>
 #include <QTest>
 #include <cmath>
-#include <deque>
+#include <utility>
 #include <vector>
 
 #include "core/dice_run.h"
+#include "pixels.h"
 #include "qt/qimage_canvas.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -15,14 +17,11 @@ QRgb Pixel(const QImageCanvas& canvas, int x, int y) { return canvas.Image().pix
 
 // A tick whose draws are given: X, Y, the random part of the side, and the colour.
 TickResult TickWith(QImageCanvas& canvas, std::u16string_view maxExtraSide,
-                    std::deque<std::int32_t> draws) {
+                    std::vector<std::int32_t> draws) {
     std::int32_t P = 0;
     std::int32_t N = 0;
-    return Tick(canvas, {maxExtraSide, u"100"}, P, N, [&draws](std::int32_t) {
-        const std::int32_t next = draws.front();
-        draws.pop_front();
-        return next;
-    });
+    ScriptedRandom random(std::move(draws));
+    return Tick(canvas, {maxExtraSide, u"100"}, P, N, random.Source());
 }
 
 constexpr QRgb kPen = qRgb(0, 0, 0);
@@ -51,17 +50,6 @@ Drawn WithOneShape(Shape shape, int x1, int y1, int x2, int y2) {
     }
     const QRect changed = canvas.TakeChangedRect();
     return {canvas.Image(), changed};
-}
-
-// The smallest rectangle holding every pixel not of the given colour.
-QRect AreaNotOf(const QImage& image, QRgb colour) {
-    QRect area;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != colour) area |= QRect(x, y, 1, 1);
-        }
-    }
-    return area;
 }
 
 // The colours along one row or column of the image, from `from` to `to` inclusive.
@@ -131,13 +119,7 @@ private slots:
         TickWith(canvas, u"30", {100, 200, 7, 0x123456});
         const QRect changed = canvas.TakeChangedRect();
 
-        QRect differing;
-        for (int y = 0; y < before.height(); ++y) {
-            for (int x = 0; x < before.width(); ++x) {
-                if (before.pixel(x, y) != canvas.Image().pixel(x, y))
-                    differing |= QRect(x, y, 1, 1);
-            }
-        }
+        const QRect differing = DifferingArea(before, canvas.Image());
         QVERIFY(!differing.isEmpty());
         QVERIFY2(changed.contains(differing), "a changed pixel lies outside the changed rect");
         // The square plus its outline, a pixel or two to spare on each side.

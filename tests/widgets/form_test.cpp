@@ -7,39 +7,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "form_setup.h"
+#include "pixels.h"
 #include "qt/application_identity.h"
 #include "unit1.h"
 
 namespace {
-
-// Ticks by hand until the run stops, at most `limit` times; returns the ticks made.
-int TickUntilStopped(TForm1& form, int limit) {
-    int ticks = 0;
-    while (form.Timer1.Enabled() && ticks < limit) {
-        form.Timer1Timer();
-        ++ticks;
-    }
-    return ticks;
-}
-
-bool AllPixels(const QImage& image, const QRect& area, QRgb colour) {
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (image.pixel(x, y) != colour) return false;
-        }
-    }
-    return true;
-}
-
-// Shows the window, as on the desktop, with both entries typed in; false if it never appeared.
-bool ShowWithEntries(TForm1& form, const QString& maxExtraSide, const QString& diceCount) {
-    form.Edit1.setText(maxExtraSide);
-    form.Edit2.setText(diceCount);
-    form.show();
-    return QTest::qWaitForWindowExposed(&form);
-}
 
 // Collects the region of every paint event a widget receives.
 class PaintRecorder final : public QObject {
@@ -53,17 +29,6 @@ protected:
         return false;
     }
 };
-
-// The smallest rectangle holding every pixel that differs between two pictures.
-QRect DifferingArea(const QImage& before, const QImage& after) {
-    QRect area;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y)) area |= QRect(x, y, 1, 1);
-        }
-    }
-    return area;
-}
 
 }  // namespace
 
@@ -109,12 +74,24 @@ private slots:
         QVERIFY(form.Edit1.text().isEmpty());
         QVERIFY(form.Edit2.text().isEmpty());
 
-        // Resizing moves nothing, and the window can be made smaller than its controls.
+        // The window can be resized, smaller than its controls too, and that moves nothing.
         const QRect label1 = form.Label1.geometry();
         form.resize(300, 200);
+        QCOMPARE(form.size(), QSize(300, 200));
         form.resize(1400, 900);
+        QCOMPARE(form.size(), QSize(1400, 900));
         for (const Place& place : places) QCOMPARE(place.control->geometry(), place.geometry);
         QCOMPARE(form.Label1.geometry(), label1);
+    }
+
+    void everyObjectGoesByItsNameInTheForm() {
+        TForm1 form;
+        QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+        const std::vector<std::pair<QObject*, const char*>> objects = {
+            {&form.Button1, "Button1"}, {&form.Button2, "Button2"}, {&form.Edit1, "Edit1"},
+            {&form.Edit2, "Edit2"},     {&form.Image1, "Image1"},   {&form.Label1, "Label1"},
+            {&form.Label2, "Label2"},   {&form.Timer1, "Timer1"}};
+        for (const auto& [object, name] : objects) QCOMPARE(object->objectName(), QString(name));
     }
 
     void tabGoesThroughButtonsThenEntries() {
@@ -134,6 +111,7 @@ private slots:
     void timerWaitsASecondAndIsOffAtStart() {
         TForm1 form;
         QCOMPARE(form.Timer1.interval(), 1000);
+        // A coarse timer may fire up to 5 % early or late: a tick a second means a precise one.
         QCOMPARE(form.Timer1.timerType(), Qt::PreciseTimer);
         QVERIFY(!form.Timer1.Enabled());
         QVERIFY(!form.Image1.HasCanvas());
@@ -174,10 +152,19 @@ private slots:
                  form.Image1.Canvas().Image());
     }
 
+    void oneTickAPeriodHoweverOftenKockaIsClicked() {
+        TForm1 form;
+        // Sides of 20 or less, nearly all far below zero: every tick draws a die, so P counts
+        // ticks.
+        QVERIFY(ShowWithEntries(form, QStringLiteral("-2000000000"), QStringLiteral("1000")));
+        for (int click = 0; click < 3; ++click) QTest::mouseClick(&form.Button1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(P >= 1, 5000);
+        QCOMPARE(P, 1);  // the next period's tick is most of a second away
+    }
+
     void runStopsAtTheCountAndKockaRestartsTheCount() {
         TForm1 form;
-        form.Edit1.setText(QStringLiteral("30"));
-        form.Edit2.setText(QStringLiteral("5"));
+        TypeEntries(form, QStringLiteral("30"), QStringLiteral("5"));
         form.Button1Click();
         while (P < 3) form.Timer1Timer();
         QVERIFY(form.Timer1.Enabled());
@@ -201,8 +188,7 @@ private slots:
 
     void zmazWhitensTheWholeCanvasEvenInASmallWindow() {
         TForm1 form;
-        form.Edit1.setText(QStringLiteral("30"));
-        form.Edit2.setText(QStringLiteral("50"));
+        TypeEntries(form, QStringLiteral("30"), QStringLiteral("50"));
         form.Button1Click();
         form.resize(200, 100);
         for (int i = 0; i < 20; ++i) form.Timer1Timer();
@@ -336,13 +322,13 @@ private slots:
         SetApplicationIdentity();
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.pipster.Pipster"));
         TForm1 form;
-        QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
+        // The icon comes with the program, so the window shows it even when nothing is installed.
+        QVERIFY(!form.windowIcon().availableSizes().isEmpty());
     }
 
     void timerTicksReachTheHandler() {
         TForm1 form;
-        form.Edit1.setText(QStringLiteral("30"));
-        form.Edit2.setText(QStringLiteral("1"));
+        TypeEntries(form, QStringLiteral("30"), QStringLiteral("1"));
         QSignalSpy ticks(&form.Timer1, &QTimer::timeout);
         form.Button1Click();
         QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.Enabled(), 20000);

@@ -2,6 +2,7 @@
 // as a whole, and the 845 x 480 canvas is shown with every pixel a sharp 2 x 2 block.
 #include <QTest>
 
+#include "form_setup.h"
 #include "unit1.h"
 
 class HiDpiTest : public QObject {
@@ -19,10 +20,7 @@ private slots:
 
     void canvasIsShownCrisp() {
         TForm1 form;
-        form.Edit1.setText(QStringLiteral("60"));
-        form.Edit2.setText(QStringLiteral("1000"));
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowWithEntries(form, QStringLiteral("60"), QStringLiteral("1000")));
         form.Button2Click();
         while (P < 20) form.Timer1Timer();  // edges of every colour against white
         QCOMPARE(form.Image1.Canvas().Image().size(), QSize(845, 480));

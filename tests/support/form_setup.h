@@ -1,0 +1,13 @@
+// Setting up the main window as a user would before a run.
+#pragma once
+
+#include <QString>
+
+class TForm1;
+
+// Types both entries: the largest extra side and the number of dice.
+void TypeEntries(TForm1& form, const QString& maxExtraSide, const QString& diceCount);
+// Types both entries and shows the window, as on the desktop; false if it never appeared.
+bool ShowWithEntries(TForm1& form, const QString& maxExtraSide, const QString& diceCount);
+// Ticks by hand until the run stops, at most `limit` times; returns the ticks made.
+int TickUntilStopped(TForm1& form, int limit);

@@ -1,0 +1,13 @@
+// Questions tests ask of a picture.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+// The smallest rectangle holding every pixel that is not `colour`; null when there is none.
+QRect AreaNotOf(const QImage& image, QRgb colour);
+// Whether every pixel of `area` is `colour`.
+bool AllPixels(const QImage& image, const QRect& area, QRgb colour);
+// The smallest rectangle holding every pixel that differs between two pictures of one size.
+QRect DifferingArea(const QImage& before, const QImage& after);
