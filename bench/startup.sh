@@ -7,15 +7,7 @@ set -euo pipefail
 
 build=$(realpath "$1")
 runs=${2:-30}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/../tests/e2e/x11.sh"
+source "$(dirname "$0")/../scripts/x11-session.sh"
 start_display
 export QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH="$build/bench/plugins" QT_QPA_GENERIC_PLUGINS=firstframe
 

@@ -3,7 +3,8 @@
 # and with the argument "test", what its tests use as well (a real X display among them).
 set -euo pipefail
 
-packages=(g++ make cmake qt6-base-dev fonts-dejavu-core)
+# libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure.
+packages=(g++ make cmake qt6-base-dev libxkbcommon-dev fonts-dejavu-core)
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream
@@ -18,6 +19,12 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || {
+        echo "Installing ${missing[*]} needs root: run this again as root, or install sudo (as root: apt-get install sudo) and add yourself to the sudo group." >&2
+        exit 1
+    }
+    sudo=(sudo)
+fi
 "${sudo[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"

@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <algorithm>
 
 #include "core/dice_run.h"
+#include "qt/accessible_role.h"
 #include "qt/text_view.h"
 
 std::int32_t P = 0;
@@ -12,10 +15,26 @@ std::int32_t N = 0;
 
 namespace {
 
-// A label keeps its place and grows to show all of its text in whatever font the desktop uses,
-// never smaller than designed.
-void PlaceLabel(QLabel& label, const QRect& designed) {
-    label.setGeometry(QRect(designed.topLeft(), label.sizeHint().expandedTo(designed.size())));
+constexpr int kClientWidth = 1025;
+// Room kept between a grown label's text and the drawing area or the window's edge.
+constexpr int kGap = 4;
+
+// A label keeps its designed place and size wherever the desktop's font fits them. Where it does
+// not, it grows to show all of its text within the client area, its text kept off the drawing
+// area: wider where there is room on one line, else wrapped onto as many lines as it takes.
+void PlaceLabel(QLabel& label, const QRect& designed, const QRect& drawingArea) {
+    const QSize needed = label.sizeHint();
+    if (needed.width() <= designed.width() && needed.height() <= designed.height()) {
+        label.setGeometry(designed);
+        return;
+    }
+    const int indent = std::max(0, drawingArea.right() + 1 + kGap - designed.left());
+    const int room = kClientWidth - kGap - designed.left();
+    label.setContentsMargins(indent, 0, 0, 0);
+    label.setWordWrap(indent + needed.width() > room);
+    const int width = label.wordWrap() ? room : indent + needed.width();
+    label.setGeometry(designed.left(), designed.top(), width,
+                      std::max(designed.height(), label.heightForWidth(width)));
 }
 
 }  // namespace
@@ -43,12 +62,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Button2.setGeometry(898, 112, 106, 36);
     Edit1.setGeometry(904, 180, 98, 23);
     Edit2.setGeometry(904, 258, 96, 23);
-    PlaceLabel(Label1, {872, 208, 152, 15});
-    PlaceLabel(Label2, {904, 288, 67, 15});
-
-    // Screen readers name each entry by the label under it and read out what each control is for.
+    PlaceLabel(Label1, {872, 208, 152, 15}, Image1.geometry());
+    PlaceLabel(Label2, {904, 288, 67, 15}, Image1.geometry());
+    // Each label names the entry above it, for screen readers too.
     Label1.setBuddy(&Edit1);
     Label2.setBuddy(&Edit2);
+
+    // Screen readers see an application's main window and read out what each control is for.
+    SetAccessibleRole<TForm1, QAccessible::Window>();
     Button1.setAccessibleDescription(QStringLiteral("Spusti kreslenie kociek, jednu za sekundu"));
     Button2.setAccessibleDescription(QStringLiteral("Zafarbi kresliacu plochu na bielo"));
     Edit1.setAccessibleDescription(

@@ -1,22 +1,12 @@
 #include "image_widget.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace {
-
-QAccessibleInterface* AccessibleImage(const QString&, QObject* object) {
-    auto* image = qobject_cast<ImageWidget*>(object);
-    return image ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
-}
-
-}  // namespace
+#include "accessible_role.h"
 
 ImageWidget::ImageWidget(QWidget* parent) : QWidget(parent) {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(AccessibleImage), true);
+    SetAccessibleRole<ImageWidget, QAccessible::Graphic>();
 }
 
 QImageCanvas& ImageWidget::Canvas() {

@@ -10,16 +10,8 @@ for tool in Xvfb openbox xdotool xwininfo wmctrl import compare identify /usr/bi
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../scripts/x11-session.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$(dirname "$0")/x11.sh"
 
 # A display of our own, and a window manager, so the window closes the way a user closes it.
 start_display || fail "no display"

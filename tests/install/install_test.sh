@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs the build into a staging folder and checks what a desktop finds there: the program
-# without a build-time library path, its desktop entry, its AppStream metainfo and its icons.
+# Installs the build into two prefixes of a staging folder and checks what a desktop finds there:
+# the program without a build-time library path, its desktop entry, its AppStream metainfo and
+# its icons; then that uninstalling each prefix takes away what it got and the folders it made.
 # Usage: install_test.sh BUILD_DIR APP_ID
 set -euo pipefail
 
 build=$1
 id=$2
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$stage" >/dev/null
+stage=$root/usr/local  # not there yet: every folder of it is the install's own
+home=$root/home/.local # already there, with another program's desktop entry
+mkdir -p "$home/share/applications"
+touch "$home/share/applications/other.desktop"
+for prefix in "$stage" "$home" "$stage"; do cmake --install "$build" --prefix "$prefix" >/dev/null; done
 
 share=$stage/share
 for file in bin/pipster "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
@@ -35,4 +40,12 @@ done
 if readelf -d "$stage/bin/pipster" | grep -E 'RPATH|RUNPATH'; then
     fail "the installed program carries a library path"
 fi
+# One command a prefix takes away what that prefix got, and the folders it made there.
+cmake -DPREFIX="$stage" -P "$build/uninstall.cmake" >/dev/null
+[ ! -e "$root/usr" ] || fail "left after uninstalling $stage: $(cd "$root" && find usr)"
+[ -x "$home/bin/pipster" ] || fail "uninstalling $stage took from $home"
+cmake -DPREFIX="$home/" -P "$build/uninstall.cmake" >/dev/null
+left=$(cd "$root" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./home ./home/.local ./home/.local/share ./home/.local/share/applications ./home/.local/share/applications/other.desktop " ] ||
+    fail "left after uninstalling $home: $left"
 echo PASS

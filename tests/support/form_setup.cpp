@@ -1,5 +1,8 @@
 #include "form_setup.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRect>
 #include <QTest>
 
 #include "unit1.h"
@@ -13,6 +16,41 @@ bool ShowWithEntries(TForm1& form, const QString& maxExtraSide, const QString& d
     TypeEntries(form, maxExtraSide, diceCount);
     form.show();
     return QTest::qWaitForWindowExposed(&form);
+}
+
+QString LabelTextProblem(const TForm1& form) {
+    const QRect clientArea(0, 0, 1025, 572);
+    for (const QLabel* label : {&form.Label1, &form.Label2}) {
+        const QRect text = label->contentsRect().translated(label->pos());
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(text.topLeft(), QSize(text.width(), 1000)),
+            int(label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                (label->wordWrap() ? Qt::TextWordWrap : 0),
+            label->text());
+        const QString name = label->objectName();
+        if (!clientArea.contains(text)) return name + QStringLiteral(" leaves the client area");
+        if (!text.contains(needed)) {
+            return QStringLiteral("%1 cuts its text: it needs %2,%3 %4x%5, it has %6,%7 %8x%9")
+                .arg(name)
+                .arg(needed.x())
+                .arg(needed.y())
+                .arg(needed.width())
+                .arg(needed.height())
+                .arg(text.x())
+                .arg(text.y())
+                .arg(text.width())
+                .arg(text.height());
+        }
+        for (const QWidget* other :
+             {static_cast<const QWidget*>(&form.Image1), static_cast<const QWidget*>(&form.Edit1),
+              static_cast<const QWidget*>(&form.Edit2), static_cast<const QWidget*>(&form.Button1),
+              static_cast<const QWidget*>(&form.Button2)}) {
+            if (needed.intersects(other->geometry())) {
+                return name + QStringLiteral(" lies on ") + other->objectName();
+            }
+        }
+    }
+    return {};
 }
 
 int TickUntilStopped(TForm1& form, int limit) {

@@ -42,6 +42,9 @@ private slots:
                      qPrintable(expected.name));
         }
         QCOMPARE(Accessible(form.Label1)->role(), QAccessible::StaticText);
+        // An application's main window (a frame to AT-SPI), named by its caption.
+        QCOMPARE(Accessible(form)->role(), QAccessible::Window);
+        QCOMPARE(Accessible(form)->text(QAccessible::Name), QStringLiteral("Form1"));
     }
 
     void eachEntryIsLabelledByTheLabelUnderIt() {

@@ -1,5 +1,6 @@
 // The main window: its form, its timer, and what clicks and ticks do to the picture.
 #include <QApplication>
+#include <QFont>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QRegion>
@@ -57,15 +58,9 @@ private slots:
             {&form.Edit2, {904, 258, 96, 23}},
         };
         for (const Place& place : places) QCOMPARE(place.control->geometry(), place.geometry);
-        // Labels keep their places and show all of their text, whatever the font.
-        const std::vector<Place> labels = {{&form.Label1, {872, 208, 152, 15}},
-                                           {&form.Label2, {904, 288, 67, 15}}};
-        for (const Place& label : labels) {
-            QCOMPARE(label.control->pos(), label.geometry.topLeft());
-            QVERIFY(label.control->width() >=
-                    std::max(label.geometry.width(), label.control->sizeHint().width()));
-            QVERIFY(label.control->height() >= label.geometry.height());
-        }
+        // Labels keep their places; their sizes follow the font (see the test below).
+        QCOMPARE(form.Label1.pos(), QPoint(872, 208));
+        QCOMPARE(form.Label2.pos(), QPoint(904, 288));
 
         QCOMPARE(form.Button1.text(), QStringLiteral("kocka"));
         QCOMPARE(form.Button2.text(), QStringLiteral("zmaz"));
@@ -82,6 +77,26 @@ private slots:
         QCOMPARE(form.size(), QSize(1400, 900));
         for (const Place& place : places) QCOMPARE(place.control->geometry(), place.geometry);
         QCOMPARE(form.Label1.geometry(), label1);
+    }
+
+    // In the desktop's usual font the first label is wider than designed: it wraps within the
+    // client area, off the drawing area. A font that fits the designed sizes gets them exactly.
+    void labelsShowAllOfTheirTextWhateverTheFont() {
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        for (const int points : {9, 11}) {
+            QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
+            TForm1 form;
+            const QString problem = LabelTextProblem(form);
+            QVERIFY2(problem.isEmpty(),
+                     qPrintable(QStringLiteral("%1 pt: %2").arg(points).arg(problem)));
+        }
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 6));
+        TForm1 form;
+        QCOMPARE(form.Label1.geometry(), QRect(872, 208, 152, 15));
+        QCOMPARE(form.Label2.geometry(), QRect(904, 288, 67, 15));
+        QCOMPARE(form.Label1.contentsRect(), QRect(0, 0, 152, 15));
+        QVERIFY(!form.Label1.wordWrap());
     }
 
     void everyObjectGoesByItsNameInTheForm() {

@@ -16,6 +16,8 @@ private slots:
         QCOMPARE(form.devicePixelRatio(), 2.0);
         QCOMPARE(form.size(), QSize(1025, 572));
         QCOMPARE(form.Image1.geometry(), QRect(35, 56, 845, 480));
+        const QString problem = LabelTextProblem(form);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void canvasIsShownCrisp() {

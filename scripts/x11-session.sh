@@ -1,10 +1,20 @@
-# Helpers for running pipster on an X display of its own, for the scripts that source this file.
-# They expect $work, a scratch folder, and an array pids whose processes the caller ends on exit.
+# Helpers for running pipster on an X display of its own, for the tests and benchmark scripts
+# that source this file. Sourcing it makes a scratch folder $work and an array pids; on exit,
+# every process in pids is ended and the folder removed.
+
+work=$(mktemp -d)
+pids=()
+end_session() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap end_session EXIT
 
 # Starts Xvfb and points DISPLAY at it, and XDG_RUNTIME_DIR at a runtime folder, as a desktop
 # session would (Qt warns without one).
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
