@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever pipster still lacks: what it takes to build and run it,
-# and with the argument "test", what its tests use as well (a real X display among them).
+# with the argument "package" what its Debian package takes, and with "test" what its tests use
+# as well (a real X display and a Wayland compositor among them).
 set -euo pipefail
 
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure.
 packages=(g++ make cmake qt6-base-dev libxkbcommon-dev fonts-dejavu-core)
+# "package": what building the Debian package takes; "test" includes it.
+if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
+    packages+=(debhelper dpkg-dev lintian)
+fi
 if [ "${1:-}" = test ]; then
-    packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
+    packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream
                g++-mingw-w64-x86-64-posix googletest wine64)
 fi

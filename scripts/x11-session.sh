@@ -23,6 +23,19 @@ start_display() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
+# start_wayland WIDTH HEIGHT: a Wayland compositor (weston, software rendering) whose one output
+# of that size is an X window at the display's top-left corner, so xdotool drives it and import
+# reads it; its kiosk shell shows a window whole at the output's top-left corner. Sets
+# WAYLAND_DISPLAY.
+start_wayland() {
+    weston --backend=x11-backend.so --shell=kiosk-shell.so --use-pixman --no-config \
+        --width="$1" --height="$2" --socket=pipster-wayland >"$work/weston.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pipster-wayland" ] && break; sleep 0.1; done
+    [ -S "$XDG_RUNTIME_DIR/pipster-wayland" ] || { cat "$work/weston.log" >&2; return 1; }
+    export WAYLAND_DISPLAY=pipster-wayland
+}
+
 # Waits for the window titled Form1 and sets X and Y to the top-left corner of its client area on
 # screen, and SIZE to the client area's WIDTHxHEIGHT. (xdotool's own answer is off by the frame
 # under a window manager.)

@@ -1,29 +1,49 @@
 #!/usr/bin/env bash
-# The real program in a real window under Xvfb: types into the entries, clicks the buttons with
-# xdotool, reads the screen and compares the drawing area with the picture the run must leave.
-# Usage: real_window_test.sh PIPSTER RENDER_RUN
+# The real program in a real window: types into the entries, clicks the buttons with xdotool,
+# reads the screen and compares the drawing area with the picture the run must leave. On X11
+# (Xvfb with a window manager) or on Wayland (weston, shown on Xvfb through its X11 backend).
+# Usage: real_window_test.sh PIPSTER RENDER_RUN [x11|wayland]
 set -euo pipefail
 
 pipster=$1
 render_run=$2
-for tool in Xvfb openbox xdotool xwininfo wmctrl import compare identify /usr/bin/convert; do
+platform=${3:-x11}
+tools=(Xvfb xdotool import compare identify /usr/bin/convert)
+case $platform in
+    x11) tools+=(openbox xwininfo wmctrl) ;;
+    wayland) tools+=(weston) ;;
+    *) echo "unknown platform $platform" >&2; exit 2 ;;
+esac
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh" >&2; exit 1; }
 done
 
 source "$(dirname "$0")/../../scripts/x11-session.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display of our own, and a window manager, so the window closes the way a user closes it.
 start_display || fail "no display"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
-
-QT_QPA_PLATFORM=xcb "$pipster" >"$work/pipster.log" 2>&1 &
-app=$!
-pids+=("$app")
-find_form || fail "no window named Form1"
-[ "$SIZE" = 1025x572 ] || fail "client area is $SIZE"
+if [ "$platform" = x11 ]; then
+    # A window manager, so the window closes the way a user closes it.
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.5
+    QT_QPA_PLATFORM=xcb "$pipster" >"$work/pipster.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    find_form || fail "no window named Form1"
+    [ "$SIZE" = 1025x572 ] || fail "client area is $SIZE"
+else
+    # A Wayland client cannot place its window: the compositor's kiosk shell shows it whole at
+    # the output's top-left corner, which is the top-left corner of the X display.
+    start_wayland 1025 572 || fail "no Wayland compositor"
+    WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$pipster" >"$work/pipster.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    X=0
+    Y=0
+fi
+# Out of the drawing area's way (weston draws the pointer into the picture).
+xdotool mousemove $((X + 1010)) $((Y + 560))
 
 click_kocka() { click 951 75; }
 click_zmaz() { click 951 130; }
@@ -53,6 +73,11 @@ render "$work/run3.png" run:30:4 clear run:30:4 clear run:-22:7
 
 # Before anything is drawn the drawing area shows the window's background.
 for _ in $(seq 50); do
+    import -window root -crop "1x1+$((X + 10))+$((Y + 10))" +repage "$work/background.png"
+    [ "$(identify -format '%[pixel:p{0,0}]' "$work/background.png")" != srgb\(0,0,0\) ] && break
+    sleep 0.1
+done
+for _ in $(seq 50); do
     shot "$work/start.png"
     [ "$(identify -format '%k' "$work/start.png")" = 1 ] && break
     sleep 0.1
@@ -62,7 +87,6 @@ done
     fail "drawing area is not plain at start"
 }
 [ "$(differing_pixels "$work/start.png" "$work/white.png")" != 0 ] || fail "drawing area white at start"
-import -window root -crop "1x1+$((X + 10))+$((Y + 10))" +repage "$work/background.png"
 [ "$(identify -format '%[pixel:p{0,0}]' "$work/start.png")" = \
   "$(identify -format '%[pixel:p{0,0}]' "$work/background.png")" ] ||
     fail "drawing area differs from the window background at start"
@@ -90,6 +114,17 @@ type_into 904 180 -22
 type_into 904 258 7
 click_kocka
 wait_for "$work/run3.png" 30
+
+if [ "$platform" = wayland ]; then
+    # Protocol lines aside (WAYLAND_DEBUG), the program says nothing.
+    grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org\.pipster\.Pipster")' "$work/pipster.log" ||
+        fail "the window does not carry the desktop entry's app id"
+    grep -Eq 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, 1025, 572,' "$work/pipster.log" ||
+        fail "the window's content is not 1025x572"
+    if grep -Ev '^\[ *[0-9]+\.[0-9]+\] ' "$work/pipster.log"; then fail "the program printed something"; fi
+    echo "PASS"
+    exit 0
+fi
 
 echo "closing the window during a run ends the program at once"
 type_into 904 258 1000
