@@ -12,7 +12,7 @@ if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
 fi
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
-               clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream
+               clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
                g++-mingw-w64-x86-64-posix googletest wine64)
 fi
 

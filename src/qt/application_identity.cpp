@@ -6,7 +6,9 @@
 
 void SetApplicationIdentity() {
     QGuiApplication::setDesktopFileName(QStringLiteral(PIPSTER_APP_ID));
-    // One size only: each further one costs memory at start-up, and desktops take larger icons
-    // from the installed theme anyway.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" PIPSTER_APP_ID "-48.png")));
+    // 48 pixels, and 96 for a task bar at twice the scale, so the window shows a sharp icon even
+    // when nothing is installed; larger ones come from the installed theme.
+    QIcon icon(QStringLiteral(":/icons/" PIPSTER_APP_ID "-48.png"));
+    icon.addFile(QStringLiteral(":/icons/" PIPSTER_APP_ID "-96.png"));
+    QApplication::setWindowIcon(icon);
 }

@@ -337,8 +337,11 @@ private slots:
         SetApplicationIdentity();
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.pipster.Pipster"));
         TForm1 form;
-        // The icon comes with the program, so the window shows it even when nothing is installed.
-        QVERIFY(!form.windowIcon().availableSizes().isEmpty());
+        // The icon comes with the program, so the window shows it even when nothing is installed,
+        // sharp on a task bar at the usual scale and at twice that.
+        const QList<QSize> sizes = form.windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(48, 48)));
+        QVERIFY(sizes.contains(QSize(96, 96)));
     }
 
     void timerTicksReachTheHandler() {
