@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,8 @@ public:
     RandomSource Source() {
         return [this](std::int32_t n) {
             arguments_.push_back(n);
-            return results_.at(next_++ % results_.size());
+            if (results_.empty()) throw std::out_of_range("a draw with no results scripted");
+            return results_[next_++ % results_.size()];
         };
     }
 
