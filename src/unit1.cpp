@@ -15,13 +15,12 @@ std::int32_t N = 0;
 
 namespace {
 
-constexpr int kClientWidth = 1025;
 // Room kept between a grown label's text and the drawing area or the window's edge.
 constexpr int kGap = 4;
 
 // A label keeps its designed place and size wherever the desktop's font fits them. Where it does
-// not, it grows to show all of its text within the client area, its text kept off the drawing
-// area: wider where there is room on one line, else wrapped onto as many lines as it takes.
+// not, it grows to show all of its text within the window as designed, its text kept off the
+// drawing area: wider where there is room on one line, else wrapped onto as many lines as it takes.
 void PlaceLabel(QLabel& label, const QRect& designed, const QRect& drawingArea) {
     const QSize needed = label.sizeHint();
     if (needed.width() <= designed.width() && needed.height() <= designed.height()) {
@@ -29,7 +28,7 @@ void PlaceLabel(QLabel& label, const QRect& designed, const QRect& drawingArea) 
         return;
     }
     const int indent = std::max(0, drawingArea.right() + 1 + kGap - designed.left());
-    const int room = kClientWidth - kGap - designed.left();
+    const int room = label.parentWidget()->width() - kGap - designed.left();
     label.setContentsMargins(indent, 0, 0, 0);
     label.setWordWrap(indent + needed.width() > room);
     const int width = label.wordWrap() ? room : indent + needed.width();

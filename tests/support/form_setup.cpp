@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QTest>
 
+#include "pixels.h"
 #include "unit1.h"
 
 void TypeEntries(TForm1& form, const QString& maxExtraSide, const QString& diceCount) {
@@ -30,16 +31,8 @@ QString LabelTextProblem(const TForm1& form) {
         const QString name = label->objectName();
         if (!clientArea.contains(text)) return name + QStringLiteral(" leaves the client area");
         if (!text.contains(needed)) {
-            return QStringLiteral("%1 cuts its text: it needs %2,%3 %4x%5, it has %6,%7 %8x%9")
-                .arg(name)
-                .arg(needed.x())
-                .arg(needed.y())
-                .arg(needed.width())
-                .arg(needed.height())
-                .arg(text.x())
-                .arg(text.y())
-                .arg(text.width())
-                .arg(text.height());
+            return QStringLiteral("%1 cuts its text: it needs %2, it has %3")
+                .arg(name, Describe(needed), Describe(text));
         }
         for (const QWidget* other :
              {static_cast<const QWidget*>(&form.Image1), static_cast<const QWidget*>(&form.Edit1),

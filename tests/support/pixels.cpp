@@ -24,6 +24,14 @@ bool AllPixels(const QImage& image, const QRect& area, QRgb colour) {
     return image.rect().contains(area) && AreaNotOf(image.copy(area), colour).isNull();
 }
 
+QString Describe(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
 QRect DifferingArea(const QImage& before, const QImage& after) {
     return AreaWhere(before, [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); });
 }

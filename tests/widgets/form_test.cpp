@@ -301,15 +301,8 @@ private slots:
             QVERIFY2(repainted.contains(dieArea), "part of the die was not repainted");
             // The square with its outline, give or take the outline's reach; never the area.
             QVERIFY2(dieArea.adjusted(-3, -3, 3, 3).contains(repainted),
-                     qPrintable(QStringLiteral("repainted %1,%2 %3x%4 for a die at %5,%6 %7x%8")
-                                    .arg(repainted.x())
-                                    .arg(repainted.y())
-                                    .arg(repainted.width())
-                                    .arg(repainted.height())
-                                    .arg(dieArea.x())
-                                    .arg(dieArea.y())
-                                    .arg(dieArea.width())
-                                    .arg(dieArea.height())));
+                     qPrintable(QStringLiteral("repainted %1 for a die at %2")
+                                    .arg(Describe(repainted), Describe(dieArea))));
             recorder.painted = QRegion();
         }
     }
