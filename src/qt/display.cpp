@@ -1,16 +1,69 @@
 #include "display.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The platforms Qt will try, in its order.
+QList<QByteArray> RequestedPlatforms(int argc, char* argv[]) {
+    QByteArray named;
+    for (int i = 1; i + 1 < argc; ++i) {  // as Qt reads it: the last one named counts
+        const std::string_view argument = argv[i];
+        if (argument == "-platform" || argument == "--platform") named = argv[++i];
+    }
+    if (named.isEmpty()) named = qgetenv("QT_QPA_PLATFORM");
+    if (named.isEmpty()) return {"xcb", "wayland"};
+    QList<QByteArray> platforms = named.split(';');
+    for (QByteArray& platform : platforms) {
+        if (const qsizetype options = platform.indexOf(':'); options >= 0)
+            platform.truncate(options);
+        platform = platform.trimmed();
+    }
+    return platforms;
+}
+
+bool CanHaveDisplay(const QByteArray& platform) {
+    if (platform == "xcb") return !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (platform.startsWith("wayland")) return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return !platform.isEmpty();
+}
+
+// Qt's messages while the platform starts, and the context each came with (its strings are
+// Qt's own, which live as long as the program).
+struct HeldMessage {
+    QtMsgType type;
+    const char* file;
+    int line;
+    const char* function;
+    const char* category;
+    QString text;
+};
+std::vector<HeldMessage> held;
+QtMessageHandler previousHandler = nullptr;
+
+void HoldOrRefuse(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // A platform that cannot start is fatal to Qt, which would abort right after this returns.
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplayMessage, stderr);
+        std::_Exit(1);
+    }
+    held.push_back({type, context.file, context.line, context.function, context.category, text});
+}
+
+}  // namespace
 
 bool DisplayExpected(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (!qEnvironmentVariableIsEmpty(variable)) return true;
-    }
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "-platform" || argument == "--platform") return true;
+    for (const QByteArray& platform : RequestedPlatforms(argc, argv)) {
+        if (CanHaveDisplay(platform)) return true;
     }
     return false;
 #else
@@ -18,4 +71,19 @@ bool DisplayExpected(int argc, char* argv[]) {
     Q_UNUSED(argv);
     return true;
 #endif
+}
+
+DisplayStartWatch::DisplayStartWatch() { previousHandler = qInstallMessageHandler(HoldOrRefuse); }
+
+DisplayStartWatch::~DisplayStartWatch() { End(); }
+
+void DisplayStartWatch::End() {
+    if (!watching_) return;
+    watching_ = false;
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& message : std::exchange(held, {})) {
+        const QMessageLogContext context(message.file, message.line, message.function,
+                                         message.category);
+        qt_message_output(message.type, context, message.text);
+    }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a display, the program and scripts/run say in one line what they need and exit with 1,
-# before anything else happens; a platform named on the command line is still taken.
+# before anything else happens, whatever platform is asked for and also when the display named
+# is not there; a platform that needs no display is still taken; --help and --version answer.
 # Usage: no_display_test.sh PIPSTER SOURCE_DIR
 set -euo pipefail
 
@@ -22,13 +23,40 @@ expect_refusal() {
     grep -q '^pipster needs a graphical desktop session' "$work/err" || fail "$what said: $(cat "$work/err")"
 }
 
-echo "the program without a display"
+# An X display number with no server behind it.
+dead=99
+while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
+
+echo "the program without a display, whatever platform is asked for"
 expect_refusal pipster "$pipster"
+expect_refusal "pipster -platform xcb" "$pipster" -platform xcb
+expect_refusal "pipster --platform wayland" "$pipster" --platform wayland
+expect_refusal "QT_QPA_PLATFORM=xcb pipster" env QT_QPA_PLATFORM=xcb "$pipster"
+expect_refusal "QT_QPA_PLATFORM=wayland pipster" env QT_QPA_PLATFORM=wayland "$pipster"
+echo "the program with a display that is not there"
+expect_refusal "DISPLAY=:$dead pipster" env DISPLAY=":$dead" "$pipster"
+expect_refusal "DISPLAY=:$dead pipster -platform xcb" env DISPLAY=":$dead" "$pipster" -platform xcb
 echo "scripts/run without a display, before it installs or builds anything"
 expect_refusal scripts/run "$source_dir/scripts/run"
 
-echo "a platform named with -platform is taken"
-status=0
-headless timeout 3 "$pipster" -platform offscreen >/dev/null 2>&1 || status=$?
-[ "$status" = 124 ] || fail "pipster -platform offscreen ended with $status instead of running"
+echo "a platform that needs no display is taken"
+for option in -platform --platform; do
+    status=0
+    headless timeout 3 "$pipster" "$option" offscreen >/dev/null 2>&1 || status=$?
+    [ "$status" = 124 ] || fail "pipster $option offscreen ended with $status instead of running"
+done
+
+echo "--version and --help answer without a display"
+for option in --version -v; do
+    headless "$pipster" "$option" >"$work/out" 2>"$work/err" || fail "pipster $option failed"
+    [ "$(cat "$work/out")" = "pipster $(sed -n 's/^project(pipster VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ] ||
+        fail "pipster $option said: $(cat "$work/out")"
+    [ ! -s "$work/err" ] || fail "pipster $option printed on stderr: $(cat "$work/err")"
+done
+for option in --help -h; do
+    headless "$pipster" -style fusion "$option" >"$work/out" 2>"$work/err" || fail "pipster $option failed"
+    grep -q '^Usage: pipster \[options\]$' "$work/out" || fail "pipster $option said: $(cat "$work/out")"
+    grep -q -- '--platform <name>' "$work/out" || fail "pipster $option lists no Qt options"
+    [ ! -s "$work/err" ] || fail "pipster $option printed on stderr: $(cat "$work/err")"
+done
 echo PASS
