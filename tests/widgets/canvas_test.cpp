@@ -36,8 +36,8 @@ struct Drawn {
 };
 
 // A white canvas that then gets one shape, outlined by a black pen of width 3 and filled red.
-Drawn WithOneShape(Shape shape, int x1, int y1, int x2, int y2) {
-    QImageCanvas canvas(200, 200);
+Drawn WithOneShape(Shape shape, int x1, int y1, int x2, int y2, QSize size = {200, 200}) {
+    QImageCanvas canvas(size.width(), size.height());
     Clear(canvas);
     canvas.TakeChangedRect();
     canvas.SetPenWidth(3);
@@ -237,10 +237,55 @@ private slots:
             const QImage image = WithOneShape(shape, -1000000, -1000000, 1000000, 1000000).image;
             QVERIFY(AreaNotOf(image, kBrush).isNull());
         }
-        const QImage hugeSquare =
-            WithOneShape(Shape::Rectangle, -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647)
-                .image;
-        QVERIFY(AreaNotOf(hugeSquare, kBrush).isNull());
+        // Corners at the limits of 32 bits: the canvas must still say what it changed.
+        const Drawn hugeSquare = WithOneShape(Shape::Rectangle, -2147483647 - 1, -2147483647 - 1,
+                                              2147483647, 2147483647);
+        QVERIFY(AreaNotOf(hugeSquare.image, kBrush).isNull());
+        QCOMPARE(hugeSquare.changed, QRect(0, 0, 200, 200));
+    }
+
+    // A shape at or just beyond an edge shows exactly the part of it that lies on the canvas: the
+    // same pixels, and the same changed rectangle, as the shape drawn whole on a larger canvas
+    // and seen through a window of this one's size.
+    void shapeAtAnEdgeShowsWhatLiesOnTheCanvas() {
+        const QSize size(60, 40);
+        constexpr int kMargin = 30;  // room for the whole shape on the larger canvas
+        const QSize larger = size + QSize(2 * kMargin, 2 * kMargin);
+        const QRect window(QPoint(kMargin, kMargin), size);
+        for (const Shape shape : {Shape::Rectangle, Shape::Ellipse}) {
+            for (const int side : {4, 5, 20}) {
+                // `t` runs the shape's nearer side from 6 pixels beyond an edge to 2 inside it.
+                for (int t = -6; t <= 2; ++t) {
+                    const std::vector<QRect> boxes = {
+                        {t - side, 15, side, side},                // at the left edge
+                        {size.width() - 1 - t, 15, side, side},    // at the right edge
+                        {25, t - side, side, side},                // at the top edge
+                        {25, size.height() - 1 - t, side, side}};  // at the bottom edge
+                    for (const QRect& box : boxes) {
+                        const int x1 = box.x(), y1 = box.y();
+                        const int x2 = x1 + box.width(), y2 = y1 + box.height();
+                        const Drawn atEdge = WithOneShape(shape, x1, y1, x2, y2, size);
+                        const Drawn whole = WithOneShape(shape, x1 + kMargin, y1 + kMargin,
+                                                         x2 + kMargin, y2 + kMargin, larger);
+                        const QString where =
+                            QStringLiteral("%1 between %2,%3 and %4,%5")
+                                .arg(shape == Shape::Rectangle ? "rectangle" : "ellipse")
+                                .arg(x1)
+                                .arg(y1)
+                                .arg(x2)
+                                .arg(y2);
+                        QVERIFY2(atEdge.image == whole.image.copy(window),
+                                 qPrintable(where + QStringLiteral(": pixels differ")));
+                        QRect seen = whole.changed.intersected(window);
+                        seen = seen.isEmpty() ? QRect() : seen.translated(-kMargin, -kMargin);
+                        QVERIFY2(
+                            atEdge.changed == seen,
+                            qPrintable(where + QStringLiteral(": changed %1, seen %2")
+                                                   .arg(Describe(atEdge.changed), Describe(seen))));
+                    }
+                }
+            }
+        }
     }
 
     void fillRectIsClippedToTheCanvas() {
