@@ -1,5 +1,7 @@
 // The window as assistive technologies see it: names, roles, descriptions and label relations.
 #include <QAccessible>
+#include <QSet>
+#include <QString>
 #include <QTest>
 #include <vector>
 
@@ -33,13 +35,18 @@ private slots:
             {&form.Edit2, QAccessible::EditableText, QStringLiteral("pocet kociek")},
             {&form.Image1, QAccessible::Graphic, QStringLiteral("kresliaca plocha")},
         };
+        QSet<QString> descriptions;
         for (const Expected& expected : controls) {
             QAccessibleInterface* accessible = Accessible(*expected.control);
             QVERIFY(accessible);
             QCOMPARE(accessible->role(), expected.role);
             QCOMPARE(accessible->text(QAccessible::Name), expected.name);
-            QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(),
-                     qPrintable(expected.name));
+            // Each control tells what it alone is for.
+            const QString description = accessible->text(QAccessible::Description);
+            QVERIFY2(!description.isEmpty(), qPrintable(expected.name));
+            QVERIFY2(!descriptions.contains(description),
+                     qPrintable(expected.name + QStringLiteral(" is described as another is")));
+            descriptions.insert(description);
         }
         QCOMPARE(Accessible(form.Label1)->role(), QAccessible::StaticText);
         // An application's main window (a frame to AT-SPI), named by its caption.
