@@ -15,12 +15,23 @@ std::int32_t N = 0;
 
 namespace {
 
-// Room kept between a grown label's text and the drawing area or the window's edge.
+// Room kept between a grown label's text and the drawing area, the window's edge or the entry
+// below it.
 constexpr int kGap = 4;
+
+// The width of the label's longest word: wrapped, the label is never narrower.
+int WidestWord(const QLabel& label) {
+    int widest = 0;
+    for (const QString& word : label.text().split(u' ', Qt::SkipEmptyParts)) {
+        widest = std::max(widest, label.fontMetrics().size(Qt::TextSingleLine, word).width());
+    }
+    return widest;
+}
 
 // A label keeps its designed place and size wherever the desktop's font fits them. Where it does
 // not, it grows to show all of its text within the window as designed, its text kept off the
-// drawing area: wider where there is room on one line, else wrapped onto as many lines as it takes.
+// drawing area: wider where there is room on one line, else wrapped onto as many lines as it
+// takes; and where even one word does not fit, the window grows wider to hold it.
 void PlaceLabel(QLabel& label, const QRect& designed, const QRect& drawingArea) {
     const QSize needed = label.sizeHint();
     if (needed.width() <= designed.width() && needed.height() <= designed.height()) {
@@ -28,7 +39,10 @@ void PlaceLabel(QLabel& label, const QRect& designed, const QRect& drawingArea) 
         return;
     }
     const int indent = std::max(0, drawingArea.right() + 1 + kGap - designed.left());
-    const int room = label.parentWidget()->width() - kGap - designed.left();
+    QWidget& window = *label.parentWidget();
+    const int wordRoom = designed.left() + indent + WidestWord(label) + kGap;
+    if (window.width() < wordRoom) window.resize(wordRoom, window.height());
+    const int room = window.width() - kGap - designed.left();
     label.setContentsMargins(indent, 0, 0, 0);
     label.setWordWrap(indent + needed.width() > room);
     const int width = label.wordWrap() ? room : indent + needed.width();
@@ -60,9 +74,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Button1.setGeometry(898, 56, 107, 38);
     Button2.setGeometry(898, 112, 106, 36);
     Edit1.setGeometry(904, 180, 98, 23);
-    Edit2.setGeometry(904, 258, 96, 23);
     PlaceLabel(Label1, {872, 208, 152, 15}, Image1.geometry());
-    PlaceLabel(Label2, {904, 288, 67, 15}, Image1.geometry());
+    // A first label grown down to the second entry moves that entry and its label down as one,
+    // and the window grows taller where they would leave it.
+    const int below = std::max(0, Label1.geometry().bottom() + 1 + kGap - 258);
+    Edit2.setGeometry(904, 258 + below, 96, 23);
+    PlaceLabel(Label2, {904, 288 + below, 67, 15}, Image1.geometry());
+    resize(width(), std::max(height(), Label2.geometry().bottom() + 1 + kGap));
     // Each label names the entry above it, for screen readers too.
     Label1.setBuddy(&Edit1);
     Label2.setBuddy(&Edit2);

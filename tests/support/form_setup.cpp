@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QRect>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 #include "pixels.h"
 #include "unit1.h"
@@ -20,8 +22,12 @@ bool ShowWithEntries(TForm1& form, const QString& maxExtraSide, const QString& d
 }
 
 QString LabelTextProblem(const TForm1& form) {
-    const QRect clientArea(0, 0, 1025, 572);
-    for (const QLabel* label : {&form.Label1, &form.Label2}) {
+    const QRect clientArea = form.rect();
+    const QRect drawingArea = form.Image1.geometry();
+    constexpr int kRoom = 4;  // what a grown label keeps free around its text
+    const std::vector<std::pair<const QLabel*, QSize>> labels = {{&form.Label1, {152, 15}},
+                                                                 {&form.Label2, {67, 15}}};
+    for (const auto& [label, designedSize] : labels) {
         const QRect text = label->contentsRect().translated(label->pos());
         const QRect needed = label->fontMetrics().boundingRect(
             QRect(text.topLeft(), QSize(text.width(), 1000)),
@@ -42,6 +48,17 @@ QString LabelTextProblem(const TForm1& form) {
                 return name + QStringLiteral(" lies on ") + other->objectName();
             }
         }
+        if (label->size() == designedSize) continue;
+        if (needed.left() < drawingArea.right() + 1 + kRoom) {
+            return QStringLiteral("%1 grew, its text %2 closer than %3 px to the drawing area")
+                .arg(name, Describe(needed))
+                .arg(kRoom);
+        }
+        if (needed.right() > clientArea.right() - kRoom) {
+            return QStringLiteral("%1 grew, its text %2 closer than %3 px to the window's edge")
+                .arg(name, Describe(needed))
+                .arg(kRoom);
+        }
     }
     return {};
 }
@@ -53,4 +70,9 @@ int TickUntilStopped(TForm1& form, int limit) {
         ++ticks;
     }
     return ticks;
+}
+
+bool TickUntilDrawn(TForm1& form, std::int32_t count, int limit) {
+    for (int ticks = 0; P < count && ticks < limit; ++ticks) form.Timer1Timer();
+    return P >= count;
 }

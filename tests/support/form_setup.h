@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 class TForm1;
 
@@ -14,3 +15,5 @@ bool ShowWithEntries(TForm1& form, const QString& maxExtraSide, const QString& d
 QString LabelTextProblem(const TForm1& form);
 // Ticks by hand until the run stops, at most `limit` times; returns the ticks made.
 int TickUntilStopped(TForm1& form, int limit);
+// Ticks by hand until P reaches `count`, at most `limit` times; whether it did.
+bool TickUntilDrawn(TForm1& form, std::int32_t count, int limit);

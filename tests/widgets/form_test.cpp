@@ -80,21 +80,62 @@ private slots:
     }
 
     // In the desktop's usual font the first label is wider than designed: it wraps within the
-    // client area, off the drawing area. A font that fits the designed sizes gets them exactly.
+    // client area, off the drawing area, and pushes the second entry down where it needs to. A
+    // font that fits the designed sizes gets them exactly.
+    void labelsShowAllOfTheirTextWhateverTheFont_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<bool>("windowGrows");
+        const auto font = [](int size, bool inPixels, bool bold) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            if (inPixels) {
+                font.setPixelSize(size);
+            } else {
+                font.setPointSize(size);
+            }
+            font.setBold(bold);
+            return font;
+        };
+        for (const int points : {9, 11, 13}) {
+            QTest::addRow("%d pt", points) << font(points, false, false) << false;
+        }
+        for (const int points : {8, 11}) {
+            QTest::addRow("%d pt bold", points) << font(points, false, true) << false;
+        }
+        for (const int pixels : {17, 20, 24}) {
+            QTest::addRow("%d px", pixels) << font(pixels, true, false) << false;
+        }
+        // "najvacsia" alone is wider than the room beside the drawing area; at 64 px the column
+        // is taller than the window as well.
+        for (const int pixels : {32, 64}) {
+            QTest::addRow("%d px", pixels) << font(pixels, true, false) << true;
+        }
+    }
     void labelsShowAllOfTheirTextWhateverTheFont() {
+        QFETCH(QFont, font);
+        QFETCH(bool, windowGrows);
         const QFont original = QApplication::font();
         const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
-        for (const int points : {9, 11}) {
-            QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
-            TForm1 form;
-            const QString problem = LabelTextProblem(form);
-            QVERIFY2(problem.isEmpty(),
-                     qPrintable(QStringLiteral("%1 pt: %2").arg(points).arg(problem)));
+        QApplication::setFont(font);
+        TForm1 form;
+        const QString problem = LabelTextProblem(form);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (windowGrows) {
+            QVERIFY(form.width() > 1025);
+            QVERIFY(form.height() >= 572);
+        } else {
+            QCOMPARE(form.size(), QSize(1025, 572));
         }
+        QCOMPARE(form.Edit1.geometry(), QRect(904, 180, 98, 23));
+    }
+
+    void labelsKeepTheirDesignedPlacesInAFontThatFits() {
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
         QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 6));
         TForm1 form;
         QCOMPARE(form.Label1.geometry(), QRect(872, 208, 152, 15));
         QCOMPARE(form.Label2.geometry(), QRect(904, 288, 67, 15));
+        QCOMPARE(form.Edit2.geometry(), QRect(904, 258, 96, 23));
         QCOMPARE(form.Label1.contentsRect(), QRect(0, 0, 152, 15));
         QVERIFY(!form.Label1.wordWrap());
     }
@@ -172,16 +213,19 @@ private slots:
         // Sides of 20 or less, nearly all far below zero: every tick draws a die, so P counts
         // ticks.
         QVERIFY(ShowWithEntries(form, QStringLiteral("-2000000000"), QStringLiteral("1000")));
+        QSignalSpy ticks(&form.Timer1, &QTimer::timeout);
         for (int click = 0; click < 3; ++click) QTest::mouseClick(&form.Button1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(P >= 1, 5000);
-        QCOMPARE(P, 1);  // the next period's tick is most of a second away
+        QVERIFY(ticks.wait(5000));
+        // One tick, handled once; the next period's tick is most of a second away.
+        QCOMPARE(ticks.count(), 1);
+        QCOMPARE(P, 1);
     }
 
     void runStopsAtTheCountAndKockaRestartsTheCount() {
         TForm1 form;
         TypeEntries(form, QStringLiteral("30"), QStringLiteral("5"));
         form.Button1Click();
-        while (P < 3) form.Timer1Timer();
+        QVERIFY(TickUntilDrawn(form, 3, 1000));
         QVERIFY(form.Timer1.Enabled());
 
         form.Button1Click();  // three drawn: five more now
@@ -193,7 +237,7 @@ private slots:
 
         // A count lowered below what the run has drawn is never matched: the run goes on.
         form.Button1Click();
-        while (P < 3) form.Timer1Timer();
+        QVERIFY(TickUntilDrawn(form, 3, 1000));
         form.Edit2.setText(QStringLiteral("2"));
         TickUntilStopped(form, 200);
         QVERIFY(form.Timer1.Enabled());
@@ -228,8 +272,9 @@ private slots:
     void closingDuringARunEndsItWithNoFurtherTick() {
         TForm1 form;
         QVERIFY(ShowWithEntries(form, QStringLiteral("30"), QStringLiteral("1000")));
+        QSignalSpy ticks(&form.Timer1, &QTimer::timeout);
         form.Button1Click();
-        QTRY_VERIFY_WITH_TIMEOUT(P >= 1, 10000);
+        QVERIFY(ticks.wait(5000));
 
         form.close();
         const std::int32_t drawn = P;
@@ -293,7 +338,7 @@ private slots:
         for (int die = 0; die < 5; ++die) {
             const QImage before = form.Image1.Canvas().Image().copy();
             const std::int32_t drawn = P;
-            while (P == drawn) form.Timer1Timer();
+            QVERIFY(TickUntilDrawn(form, drawn + 1, 1000));
             const QRect dieArea = DifferingArea(before, form.Image1.Canvas().Image());
             QTRY_VERIFY(!recorder.painted.isEmpty());
 
@@ -339,12 +384,13 @@ private slots:
 
     void timerTicksReachTheHandler() {
         TForm1 form;
-        TypeEntries(form, QStringLiteral("30"), QStringLiteral("1"));
+        // Every tick draws (see above), so the first one completes a run of one die.
+        TypeEntries(form, QStringLiteral("-2000000000"), QStringLiteral("1"));
         QSignalSpy ticks(&form.Timer1, &QTimer::timeout);
         form.Button1Click();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.Enabled(), 20000);
-        QVERIFY(ticks.count() >= 1);
+        QVERIFY(ticks.wait(5000));
         QCOMPARE(P, 1);
+        QVERIFY(!form.Timer1.Enabled());
     }
 };
 

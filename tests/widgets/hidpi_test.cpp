@@ -24,7 +24,7 @@ private slots:
         TForm1 form;
         QVERIFY(ShowWithEntries(form, QStringLiteral("60"), QStringLiteral("1000")));
         form.Button2Click();
-        while (P < 20) form.Timer1Timer();  // edges of every colour against white
+        QVERIFY(TickUntilDrawn(form, 20, 1000));  // edges of every colour against white
         QCOMPARE(form.Image1.Canvas().Image().size(), QSize(845, 480));
 
         const QImage canvas = form.Image1.Canvas().Image();
