@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever pipster still lacks: what it takes to build and run it,
 # with the argument "package" what its Debian package takes, and with "test" what its tests use
-# as well (a real X display and a Wayland compositor among them).
+# as well (a real X display and a Wayland compositor among them). They come in as what a small
+# local package, pipster-deps, depends on, so that they can be taken off again in one go:
+#   apt-get purge pipster-deps && apt-get autoremove --purge
 set -euo pipefail
 
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure.
@@ -13,7 +15,7 @@ fi
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
-               g++-mingw-w64-x86-64-posix googletest wine64)
+               g++-mingw-w64-x86-64-posix googletest wine64 clang-format clang-tidy shellcheck)
 fi
 
 missing=()
@@ -25,11 +27,39 @@ done
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || {
-        echo "Installing ${missing[*]} needs root: run this again as root, or install sudo (as root: apt-get install sudo) and add yourself to the sudo group." >&2
+    refuse() {
+        echo "Installing ${missing[*]} needs root: run this again as root, or have root install sudo" \
+            "(apt-get install sudo) and add you to the sudo group (adduser $(id -un) sudo), then log in again." >&2
         exit 1
     }
+    command -v sudo >/dev/null || refuse
+    # Asked without a password, sudo says "may not run sudo" only to a user it never lets in.
+    if LC_ALL=C sudo -n -v 2>&1 | grep -q 'may not run sudo'; then refuse; fi
     sudo=(sudo)
 fi
-"${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+# sudo resets the environment, so the frontend is set on its far side.
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q)
+
+# pipster-deps depends on what this level needs and on what an earlier set-up had it depend on.
+depends=("${packages[@]}")
+if earlier=$(dpkg-query -W -f='${Depends}' pipster-deps 2>/dev/null); then
+    mapfile -t -O ${#depends[@]} depends < <(tr ',' '\n' <<<"$earlier" | tr -d ' ' | grep .)
+fi
+mapfile -t depends < <(printf '%s\n' "${depends[@]}" | sort -u)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/pipster-deps/DEBIAN"
+cat >"$work/pipster-deps/DEBIAN/control" <<CONTROL
+Package: pipster-deps
+Version: 1.$(date +%s)
+Architecture: all
+Maintainer: The pipster developers <pipster@pipster.invalid>
+Depends: $(printf '%s, ' "${depends[@]}" | sed 's/, $//')
+Description: what building, packaging and testing pipster needs
+ Installed by pipster's scripts/setup-debian.sh. Purge it and run
+ apt-get autoremove to remove what it brought in.
+CONTROL
+dpkg-deb --root-owner-group --build "$work/pipster-deps" "$work/pipster-deps.deb" >/dev/null
+chmod 755 "$work" # apt reads the package as its own unprivileged user
+"${apt[@]}" update
+"${apt[@]}" install -y "$work/pipster-deps.deb"

@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Helpers for running pipster on an X display of its own, for the tests and benchmark scripts
 # that source this file. Sourcing it makes a scratch folder $work and an array pids; on exit,
 # every process in pids is ended and the folder removed.
+# shellcheck disable=SC2034  # X, Y and SIZE are set for the scripts that source this file
 
 work=$(mktemp -d)
 pids=()
@@ -18,7 +20,8 @@ start_display() {
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
-    export DISPLAY=":$(cat "$work/display")"
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }

@@ -20,5 +20,5 @@ int main(int argc, char* argv[]) {
     SetApplicationIdentity();
     TForm1 Form1;
     Form1.show();
-    return application.exec();
+    return QApplication::exec();
 }

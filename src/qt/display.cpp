@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -62,10 +63,7 @@ void HoldOrRefuse(QtMsgType type, const QMessageLogContext& context, const QStri
 
 bool DisplayExpected(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-    for (const QByteArray& platform : RequestedPlatforms(argc, argv)) {
-        if (CanHaveDisplay(platform)) return true;
-    }
-    return false;
+    return std::ranges::any_of(RequestedPlatforms(argc, argv), CanHaveDisplay);
 #else
     Q_UNUSED(argc);
     Q_UNUSED(argv);

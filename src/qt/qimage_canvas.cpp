@@ -103,7 +103,7 @@ QRect QImageCanvas::TakeChangedRect() {
 }
 
 QColor QImageCanvas::ToQColor(Color color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
 }
 
 QPainter& QImageCanvas::Painter() {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <string_view>
 
 // The view lives only as long as the QString it looks at.
 inline std::u16string_view TextView(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+    const QStringView view(text);
+    return {view.utf16(), static_cast<std::size_t>(view.size())};
 }

@@ -104,7 +104,7 @@ TEST_F(DiceRunTest, SquareMayTouchTheRightAndTopEdgesButNotCross) {
             EXPECT_EQ(result, TickResult::DidNotFit);
             EXPECT_EQ(P, before);
             EXPECT_TRUE(canvas.calls.empty());
-            EXPECT_EQ(random.Arguments().size(), 3u) << "no colour is drawn for a square that "
+            EXPECT_EQ(random.Arguments().size(), 3U) << "no colour is drawn for a square that "
                                                         "does not fit";
         }
         EXPECT_EQ(N, count) << "N is read whether or not the die fits";

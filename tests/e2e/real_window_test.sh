@@ -18,6 +18,7 @@ for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh" >&2; exit 1; }
 done
 
+# shellcheck source=scripts/x11-session.sh
 source "$(dirname "$0")/../../scripts/x11-session.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -74,7 +75,7 @@ render "$work/run3.png" run:30:4 clear run:30:4 clear run:-22:7
 # Before anything is drawn the drawing area shows the window's background.
 for _ in $(seq 50); do
     import -window root -crop "1x1+$((X + 10))+$((Y + 10))" +repage "$work/background.png"
-    [ "$(identify -format '%[pixel:p{0,0}]' "$work/background.png")" != srgb\(0,0,0\) ] && break
+    [ "$(identify -format '%[pixel:p{0,0}]' "$work/background.png")" != 'srgb(0,0,0)' ] && break
     sleep 0.1
 done
 for _ in $(seq 50); do

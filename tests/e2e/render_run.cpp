@@ -12,7 +12,7 @@
 
 int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
-    const QStringList args = application.arguments();
+    const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
         std::fputs("usage: render_run OUT.png run:MAXSIDE:COUNT|clear ...\n", stderr);
         return 2;

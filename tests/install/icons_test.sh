@@ -4,6 +4,7 @@
 # Usage: icons_test.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
+# shellcheck source=scripts/icon-sizes.sh
 source scripts/icon-sizes.sh
 fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT

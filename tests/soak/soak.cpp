@@ -156,7 +156,7 @@ int main(int argc, char* argv[]) {
         }
         const auto unchanged = [&](std::size_t expectedDraws) {
             return result != TickResult::Drawn && result != TickResult::RunComplete &&
-                   draws.size() == expectedDraws && P == oldP && changed == false;
+                   draws.size() == expectedDraws && P == oldP && !changed;
         };
         if (!side.value) {
             if (result != TickResult::EntryFailed || !unchanged(2) || N != oldN) {
@@ -179,7 +179,7 @@ int main(int argc, char* argv[]) {
         const std::int32_t X = draws[0].value;
         const std::int32_t Y = draws[1].value;
         const std::int64_t A = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(draws[2].value) + 20u);  // wraps, as the rules say
+            static_cast<std::uint32_t>(draws[2].value) + 20U);  // wraps, as the rules say
         if (X + A > 845 || Y - A < 0) {
             if (result != TickResult::DidNotFit || !unchanged(3)) {
                 Fail(tick, "a square that does not fit changed something", side, count);

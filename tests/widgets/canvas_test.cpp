@@ -165,8 +165,10 @@ private slots:
         QFETCH(int, height);
         // Corners as a tick passes them: (X, Y) and (X + A, Y - A).
         const auto [image, changed] = WithOneShape(shape, 100, 100, 100 + width, 100 - height);
-        const int left = std::min(100, 100 + width), right = std::max(100, 100 + width);
-        const int top = std::min(100, 100 - height), bottom = std::max(100, 100 - height);
+        const int left = std::min(100, 100 + width);
+        const int right = std::max(100, 100 + width);
+        const int top = std::min(100, 100 - height);
+        const int bottom = std::max(100, 100 - height);
 
         // The mark reaches one pixel beyond the box on every side, and no further.
         QCOMPARE(AreaNotOf(image, kBackground),
@@ -208,7 +210,7 @@ private slots:
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x) {
                     const double distance = std::hypot(x - centre, y - centre);
-                    QRgb expected;
+                    QRgb expected = 0;
                     if (distance < radius - 1.5 - kGrid) {
                         expected = kBrush;
                     } else if (distance > radius - 1.5 + kGrid && distance < radius + 1.5 - kGrid) {
@@ -262,8 +264,10 @@ private slots:
                         {25, t - side, side, side},                // at the top edge
                         {25, size.height() - 1 - t, side, side}};  // at the bottom edge
                     for (const QRect& box : boxes) {
-                        const int x1 = box.x(), y1 = box.y();
-                        const int x2 = x1 + box.width(), y2 = y1 + box.height();
+                        const int x1 = box.x();
+                        const int y1 = box.y();
+                        const int x2 = x1 + box.width();
+                        const int y2 = y1 + box.height();
                         const Drawn atEdge = WithOneShape(shape, x1, y1, x2, y2, size);
                         const Drawn whole = WithOneShape(shape, x1 + kMargin, y1 + kMargin,
                                                          x2 + kMargin, y2 + kMargin, larger);

@@ -47,8 +47,9 @@ private slots:
         QTest::addColumn<bool>("expected");
         const QByteArray unset;
         const QByteArray empty("");
-        const auto row = [&](const char* name, QStringList arguments, QByteArray display,
-                             QByteArray waylandDisplay, QByteArray platform, bool expected) {
+        const auto row = [&](const char* name, const QStringList& arguments,
+                             const QByteArray& display, const QByteArray& waylandDisplay,
+                             const QByteArray& platform, bool expected) {
             QTest::newRow(name) << arguments << display << waylandDisplay << platform << expected;
         };
         row("nothing", {}, unset, unset, unset, false);
@@ -92,6 +93,7 @@ private slots:
         std::vector<std::string> storage = {"pipster"};
         for (const QString& argument : arguments) storage.push_back(argument.toStdString());
         std::vector<char*> argv;
+        argv.reserve(storage.size());
         for (std::string& argument : storage) argv.push_back(argument.data());
         QCOMPARE(DisplayExpected(static_cast<int>(argv.size()), argv.data()), expected);
     }

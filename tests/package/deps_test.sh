@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# What the set-up installs comes off again with the README's one removal command: run as root with
+# CI=true, it sets up one small package more than the project needs through
+# scripts/setup-debian.sh, checks that it came in as pipster-deps' dependency, purges pipster-deps
+# and what autoremove then takes, and compares the installed packages with those before.
+# Usage: deps_test.sh SOURCE_DIR
+set -euo pipefail
+
+source_dir=$1
+extra=hello # small, and needed by nothing here
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*"; exit 0; }
+
+if [ "$(id -u)" != 0 ] || [ "${CI:-}" != true ]; then
+    skip "installing and removing packages changes the machine: run only as root with CI=true"
+fi
+installed() { dpkg-query -W -f='${Package} ${Status}\n' | awk '$NF == "installed" { print $1 }' | sort; }
+installed | grep -qx pipster-deps && skip "pipster-deps is installed: this machine's set-up is in use"
+installed | grep -qx "$extra" && skip "$extra is installed already"
+# What autoremove would take; what it took already before the test is left alone.
+orphans() { apt-get -s autoremove | awk '$1 == "Remv" { print $2 }' | sort; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+installed >"$work/before"
+orphans >"$work/orphans-before"
+# The project's set-up, with one package more on its list.
+sed "s/^packages=(/packages=($extra /" "$source_dir/scripts/setup-debian.sh" >"$work/setup.sh"
+bash "$work/setup.sh" >"$work/setup.log" 2>&1 || { cat "$work/setup.log" >&2; fail "set-up"; }
+grep -q 'debconf: unable to initialize frontend' "$work/setup.log" && fail "debconf asked for a frontend"
+installed | grep -qx "$extra" || fail "$extra was not installed"
+apt-mark showauto | grep -qx "$extra" || fail "$extra is marked as installed by hand"
+
+# apt-get purge pipster-deps && apt-get autoremove --purge, less what was orphaned before.
+DEBIAN_FRONTEND=noninteractive apt-get purge -y pipster-deps >"$work/remove.log" 2>&1 ||
+    { cat "$work/remove.log" >&2; fail "purging pipster-deps"; }
+mapfile -t brought < <(orphans | comm -13 "$work/orphans-before" -)
+[ ${#brought[@]} -gt 0 ] || fail "autoremove would take nothing that pipster-deps brought"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y "${brought[@]}" >>"$work/remove.log" 2>&1 ||
+    { cat "$work/remove.log" >&2; fail "removing ${brought[*]}"; }
+installed >"$work/after"
+diff "$work/before" "$work/after" || fail "the installed packages differ from those before"
+echo PASS
