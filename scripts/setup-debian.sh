@@ -34,7 +34,7 @@ if [ "$(id -u)" -ne 0 ]; then
     }
     command -v sudo >/dev/null || refuse
     # Asked without a password, sudo says "may not run sudo" only to a user it never lets in.
-    if LC_ALL=C sudo -n -v 2>&1 | grep -q 'may not run sudo'; then refuse; fi
+    [[ $(LC_ALL=C sudo -n -v 2>&1) == *"may not run sudo"* ]] && refuse
     sudo=(sudo)
 fi
 # sudo resets the environment, so the frontend is set on its far side.
