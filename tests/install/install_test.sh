@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into two prefixes of a staging folder and checks what a desktop finds there:
 # the program without a build-time library path, its desktop entry, its AppStream metainfo and
-# its icons; then that uninstalling each prefix takes away what it got and the folders it made.
+# its icons; then that uninstalling each prefix, from the prefix or from elsewhere, takes away
+# what it got and the folders it made.
 # Usage: install_test.sh BUILD_DIR APP_ID
 set -euo pipefail
 
@@ -18,7 +19,8 @@ touch "$home/share/applications/other.desktop"
 for prefix in "$stage" "$home" "$stage"; do cmake --install "$build" --prefix "$prefix" >/dev/null; done
 
 share=$stage/share
-for file in bin/pipster "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+for file in bin/pipster share/pipster/uninstall.cmake share/pipster/install-record.txt \
+    "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/48x48/apps/$id.png" \
     "share/icons/hicolor/256x256/apps/$id.png"; do
     [ -f "$stage/$file" ] || fail "not installed: $file"
@@ -40,11 +42,15 @@ done
 if readelf -d "$stage/bin/pipster" | grep -E 'RPATH|RUNPATH'; then
     fail "the installed program carries a library path"
 fi
-# One command a prefix takes away what that prefix got, and the folders it made there.
-cmake -DPREFIX="$stage" -P "$build/uninstall.cmake" >/dev/null
+# One command a prefix takes away what that prefix got, and the folders it made there: the copy
+# installed in the prefix, or one from any build folder, which keeps no record of its own.
+cmake -P "$stage/share/pipster/uninstall.cmake" >/dev/null
 [ ! -e "$root/usr" ] || fail "left after uninstalling $stage: $(cd "$root" && find usr)"
 [ -x "$home/bin/pipster" ] || fail "uninstalling $stage took from $home"
-cmake -DPREFIX="$home/" -P "$build/uninstall.cmake" >/dev/null
+mkdir "$root/other-build"
+cp "$build/uninstall.cmake" "$root/other-build/"
+cmake -DPREFIX="$home/" -P "$root/other-build/uninstall.cmake" >/dev/null
+rm -r "$root/other-build"
 left=$(cd "$root" && find . -mindepth 1 | sort | tr '\n' ' ')
 [ "$left" = "./home ./home/.local ./home/.local/share ./home/.local/share/applications ./home/.local/share/applications/other.desktop " ] ||
     fail "left after uninstalling $home: $left"
