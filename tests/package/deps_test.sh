@@ -14,22 +14,26 @@ skip() { echo "SKIP: $*"; exit 0; }
 if [ "$(id -u)" != 0 ] || [ "${CI:-}" != true ]; then
     skip "installing and removing packages changes the machine: run only as root with CI=true"
 fi
+# Whole listings are read before they are searched: grep -q stops early, which under pipefail
+# would fail the command that feeds it.
 installed() { dpkg-query -W -f='${Package} ${Status}\n' | awk '$NF == "installed" { print $1 }' | sort; }
-installed | grep -qx pipster-deps && skip "pipster-deps is installed: this machine's set-up is in use"
-installed | grep -qx "$extra" && skip "$extra is installed already"
+grep -qx pipster-deps <<<"$(installed)" && skip "pipster-deps is installed: this machine's set-up is in use"
+grep -qx "$extra" <<<"$(installed)" && skip "$extra is installed already"
 # What autoremove would take; what it took already before the test is left alone.
 orphans() { apt-get -s autoremove | awk '$1 == "Remv" { print $2 }' | sort; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A failure halfway still takes off what the test put on.
+trap 'DEBIAN_FRONTEND=noninteractive apt-get purge -y pipster-deps "$extra" >/dev/null 2>&1 || true
+      rm -rf "$work"' EXIT
 installed >"$work/before"
 orphans >"$work/orphans-before"
 # The project's set-up, with one package more on its list.
 sed "s/^packages=(/packages=($extra /" "$source_dir/scripts/setup-debian.sh" >"$work/setup.sh"
 bash "$work/setup.sh" >"$work/setup.log" 2>&1 || { cat "$work/setup.log" >&2; fail "set-up"; }
 grep -q 'debconf: unable to initialize frontend' "$work/setup.log" && fail "debconf asked for a frontend"
-installed | grep -qx "$extra" || fail "$extra was not installed"
-apt-mark showauto | grep -qx "$extra" || fail "$extra is marked as installed by hand"
+grep -qx "$extra" <<<"$(installed)" || fail "$extra was not installed"
+grep -qx "$extra" <<<"$(apt-mark showauto)" || fail "$extra is marked as installed by hand"
 
 # apt-get purge pipster-deps && apt-get autoremove --purge, less what was orphaned before.
 DEBIAN_FRONTEND=noninteractive apt-get purge -y pipster-deps >"$work/remove.log" 2>&1 ||
