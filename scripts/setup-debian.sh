@@ -15,7 +15,7 @@ fi
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
-               g++-mingw-w64-x86-64-posix googletest wine64 clang-format clang-tidy shellcheck)
+               g++-mingw-w64-x86-64-posix googletest wine64 clang-format clang-tidy shellcheck git)
 fi
 
 missing=()
