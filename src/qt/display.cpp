@@ -13,13 +13,23 @@
 
 namespace {
 
-// The platforms Qt will try, in its order.
-QList<QByteArray> RequestedPlatforms(int argc, char* argv[]) {
-    QByteArray named;
-    for (int i = 1; i + 1 < argc; ++i) {  // as Qt reads it: the last one named counts
+// What the command line names, as Qt reads it: the last -platform and -display given count.
+struct Named {
+    QByteArray platform;
+    QByteArray display;
+};
+Named NamedOnCommandLine(int argc, char* argv[]) {
+    Named named;
+    for (int i = 1; i + 1 < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "-platform" || argument == "--platform") named = argv[++i];
+        if (argument == "-platform" || argument == "--platform") named.platform = argv[++i];
+        if (argument == "-display" || argument == "--display") named.display = argv[++i];
     }
+    return named;
+}
+
+// The platforms Qt will try, in its order.
+QList<QByteArray> RequestedPlatforms(QByteArray named) {
     if (named.isEmpty()) named = qgetenv("QT_QPA_PLATFORM");
     if (named.isEmpty()) return {"xcb", "wayland"};
     QList<QByteArray> platforms = named.split(';');
@@ -31,8 +41,9 @@ QList<QByteArray> RequestedPlatforms(int argc, char* argv[]) {
     return platforms;
 }
 
-bool CanHaveDisplay(const QByteArray& platform) {
-    if (platform == "xcb") return !qEnvironmentVariableIsEmpty("DISPLAY");
+bool CanHaveDisplay(const QByteArray& platform, const Named& named) {
+    if (platform == "xcb")
+        return !named.display.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY");
     if (platform.startsWith("wayland")) return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     return !platform.isEmpty();
 }
@@ -63,7 +74,10 @@ void HoldOrRefuse(QtMsgType type, const QMessageLogContext& context, const QStri
 
 bool DisplayExpected(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-    return std::ranges::any_of(RequestedPlatforms(argc, argv), CanHaveDisplay);
+    const Named named = NamedOnCommandLine(argc, argv);
+    return std::ranges::any_of(RequestedPlatforms(named.platform), [&](const QByteArray& platform) {
+        return CanHaveDisplay(platform, named);
+    });
 #else
     Q_UNUSED(argc);
     Q_UNUSED(argv);

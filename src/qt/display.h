@@ -4,8 +4,8 @@
 // On Linux and the other X11 and Wayland systems: whether a platform Qt will try may find its
 // display. The platforms are the one named with -platform or --platform, else those listed in
 // QT_QPA_PLATFORM (separated by ';', each with its options after ':'), else X11 and Wayland.
-// X11 needs DISPLAY and Wayland WAYLAND_DISPLAY, set and not empty; a platform that shows on no
-// desktop (offscreen, vnc, ...) needs neither. Windows and macOS always have a screen.
+// X11 needs DISPLAY or -display, Wayland WAYLAND_DISPLAY, set and not empty; a platform that shows
+// on no desktop (offscreen, vnc, ...) needs neither. Windows and macOS always have a screen.
 bool DisplayExpected(int argc, char* argv[]);
 
 // What the program says when there is none, instead of Qt's abort and core dump.

@@ -64,6 +64,9 @@ private slots:
         row("-platform with no name", {"-platform"}, unset, unset, unset, false);
         row("-platform xcb, no DISPLAY", {"-platform", "xcb"}, unset, "wayland-0", unset, false);
         row("-platform xcb, DISPLAY", {"-platform", "xcb"}, ":0", unset, unset, true);
+        row("-display names the X display", {"-display", ":0"}, unset, unset, unset, true);
+        row("--display names the X display", {"--display", ":0"}, unset, unset, "xcb", true);
+        row("-display is not Wayland's", {"-display", ":0"}, unset, unset, "wayland", false);
         row("-platform wayland, no WAYLAND_DISPLAY", {"-platform", "wayland"}, ":0", unset, unset,
             false);
         row("--platform wayland-egl, WAYLAND_DISPLAY", {"--platform", "wayland-egl"}, unset,
