@@ -3,7 +3,8 @@
 # with the argument "package" what its Debian package takes, and with "test" what its tests use
 # as well (a real X display and a Wayland compositor among them). They come in as what a small
 # local package, pipster-deps, depends on, so that they can be taken off again in one go:
-#   apt-get purge pipster-deps && apt-get autoremove --purge
+#   apt-get purge pipster-deps
+#   apt-get autoremove --purge -o APT::AutoRemove::SuggestsImportant=false
 set -euo pipefail
 
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure.
@@ -56,8 +57,9 @@ Architecture: all
 Maintainer: The pipster developers <pipster@pipster.invalid>
 Depends: $(printf '%s, ' "${depends[@]}" | sed 's/, $//')
 Description: what building, packaging and testing pipster needs
- Installed by pipster's scripts/setup-debian.sh. Purge it and run
- apt-get autoremove to remove what it brought in.
+ Installed by pipster's scripts/setup-debian.sh. Purge it, then run apt-get
+ autoremove -o APT::AutoRemove::SuggestsImportant=false to remove what it
+ brought in.
 CONTROL
 dpkg-deb --root-owner-group --build "$work/pipster-deps" "$work/pipster-deps.deb" >/dev/null
 chmod 755 "$work" # apt reads the package as its own unprivileged user

@@ -20,7 +20,9 @@ installed() { dpkg-query -W -f='${Package} ${Status}\n' | awk '$NF == "installed
 grep -qx pipster-deps <<<"$(installed)" && skip "pipster-deps is installed: this machine's set-up is in use"
 grep -qx "$extra" <<<"$(installed)" && skip "$extra is installed already"
 # What autoremove would take; what it took already before the test is left alone.
-orphans() { apt-get -s autoremove | awk '$1 == "Remv" { print $2 }' | sort; }
+orphans() {
+    apt-get -s autoremove -o APT::AutoRemove::SuggestsImportant=false | awk '$1 == "Remv" { print $2 }' | sort
+}
 
 work=$(mktemp -d)
 # A failure halfway still takes off what the test put on.
@@ -35,7 +37,8 @@ grep -q 'debconf: unable to initialize frontend' "$work/setup.log" && fail "debc
 grep -qx "$extra" <<<"$(installed)" || fail "$extra was not installed"
 grep -qx "$extra" <<<"$(apt-mark showauto)" || fail "$extra is marked as installed by hand"
 
-# apt-get purge pipster-deps && apt-get autoremove --purge, less what was orphaned before.
+# The README's removal: purge pipster-deps, then autoremove (suggestions not kept), less what
+# was orphaned before.
 DEBIAN_FRONTEND=noninteractive apt-get purge -y pipster-deps >"$work/remove.log" 2>&1 ||
     { cat "$work/remove.log" >&2; fail "purging pipster-deps"; }
 mapfile -t brought < <(orphans | comm -13 "$work/orphans-before" -)
