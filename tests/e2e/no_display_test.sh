@@ -2,11 +2,12 @@
 # Without a display, the program and scripts/run say in one line what they need and exit with 1,
 # before anything else happens, whatever platform is asked for and also when the display named
 # is not there; a platform that needs no display is still taken; --help and --version answer.
-# Usage: no_display_test.sh PIPSTER SOURCE_DIR
+# Usage: no_display_test.sh PIPSTER SOURCE_DIR VERSION
 set -euo pipefail
 
 pipster=$1
 source_dir=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -49,7 +50,7 @@ done
 echo "--version and --help answer without a display"
 for option in --version -v; do
     headless "$pipster" "$option" >"$work/out" 2>"$work/err" || fail "pipster $option failed"
-    [ "$(cat "$work/out")" = "pipster $(sed -n 's/^project(pipster VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ] ||
+    [ "$(cat "$work/out")" = "pipster $version" ] ||
         fail "pipster $option said: $(cat "$work/out")"
     [ ! -s "$work/err" ] || fail "pipster $option printed on stderr: $(cat "$work/err")"
 done
