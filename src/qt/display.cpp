@@ -13,6 +13,9 @@
 
 namespace {
 
+// Only X11 and Wayland need a display that the environment or the command line names.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+
 // What the command line names, as Qt reads it: the last -platform and -display given count.
 struct Named {
     QByteArray platform;
@@ -47,6 +50,8 @@ bool CanHaveDisplay(const QByteArray& platform, const Named& named) {
     if (platform.startsWith("wayland")) return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     return !platform.isEmpty();
 }
+
+#endif
 
 // Qt's messages while the platform starts, and the context each came with (its strings are
 // Qt's own, which live as long as the program).
