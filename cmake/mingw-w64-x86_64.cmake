@@ -1,4 +1,6 @@
-# Cross-compiles for 64-bit Windows with Debian's mingw-w64 toolchain (posix threads).
+# Cross-compiles for 64-bit Windows with Debian's mingw-w64 toolchain (posix threads). Qt for
+# Windows (scripts/windows-qt) is built with it too; pipster finds that Qt through
+# CMAKE_PREFIX_PATH, which is searched before the host's.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -8,6 +10,3 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# The test programs then run on Windows without the toolchain's DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

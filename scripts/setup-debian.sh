@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever pipster still lacks: what it takes to build and run it,
-# with the argument "package" what its Debian package takes, and with "test" what its tests use
-# as well (a real X display and a Wayland compositor among them). They come in as what a small
+# with the argument "package" what its Debian package takes, with "windows" what building it for
+# Windows takes (Qt for Windows among it), and with "test" all that and what its tests use as well
+# (a real X display, a Wayland compositor and wine among them). They come in as what a small
 # local package, pipster-deps, depends on, so that they can be taken off again in one go:
 #   apt-get purge pipster-deps
 #   apt-get autoremove --purge -o APT::AutoRemove::SuggestsImportant=false
@@ -13,10 +14,14 @@ packages=(g++ make cmake qt6-base-dev libxkbcommon-dev fonts-dejavu-core)
 if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
     packages+=(debhelper dpkg-dev lintian)
 fi
+# "windows": the cross compiler, what scripts/windows-qt builds Qt with, and NSIS for the installer.
+if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
+    packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis)
+fi
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
-               g++-mingw-w64-x86-64-posix googletest wine64 clang-format clang-tidy shellcheck git)
+               googletest wine wine64 clang-format clang-tidy shellcheck git)
 fi
 
 missing=()

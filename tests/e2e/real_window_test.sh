@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real program in a real window: types into the entries, clicks the buttons with xdotool,
 # reads the screen and compares the drawing area with the picture the run must leave. On X11
-# (Xvfb with a window manager) or on Wayland (weston, shown on Xvfb through its X11 backend).
-# Usage: real_window_test.sh PIPSTER RENDER_RUN [x11|wayland]
+# (Xvfb with a window manager), on Wayland (weston, shown on Xvfb through its X11 backend), or as
+# a Windows pipster.exe under wine (in the WINEPREFIX set, on X11), with wine's own messages shown
+# only if the test fails. RENDER_RUN is run as it is, in every case.
+# Usage: real_window_test.sh PIPSTER RENDER_RUN [x11|wayland|wine]
 set -euo pipefail
 
 pipster=$1
@@ -11,6 +13,7 @@ platform=${3:-x11}
 tools=(Xvfb xdotool import compare identify /usr/bin/convert)
 case $platform in
     x11) tools+=(openbox xwininfo wmctrl) ;;
+    wine) tools+=(openbox xwininfo wmctrl wine) ;;
     wayland) tools+=(weston) ;;
     *) echo "unknown platform $platform" >&2; exit 2 ;;
 esac
@@ -20,19 +23,35 @@ done
 
 # shellcheck source=scripts/x11-session.sh
 source "$(dirname "$0")/../../scripts/x11-session.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [ "$platform" = wine ]; then
+        echo "wine's messages while pipster.exe ran:" >&2
+        tail -n 40 "$work/pipster.log" >&2 || true
+    fi
+    exit 1
+}
 
 start_display || fail "no display"
-if [ "$platform" = x11 ]; then
+if [ "$platform" != wayland ]; then
     # A window manager, so the window closes the way a user closes it.
     openbox >/dev/null 2>&1 &
     pids+=($!)
     sleep 0.5
-    QT_QPA_PLATFORM=xcb "$pipster" >"$work/pipster.log" 2>&1 &
+    if [ "$platform" = wine ]; then
+        wine "$pipster" >"$work/pipster.log" 2>&1 &
+    else
+        QT_QPA_PLATFORM=xcb "$pipster" >"$work/pipster.log" 2>&1 &
+    fi
     app=$!
     pids+=("$app")
     find_form || fail "no window named Form1"
     [ "$SIZE" = 1025x572 ] || fail "client area is $SIZE"
+    if [ "$platform" = wine ]; then
+        # Windows puts the window's frame at 268,261. Under a window manager wine leaves the frame
+        # to it and puts the client area where Windows would: below a caption 23 pixels high.
+        [ "$X,$Y" = 268,284 ] || fail "the client area is at $X,$Y, not 268,284"
+    fi
 else
     # A Wayland client cannot place its window: the compositor's kiosk shell shows it whole at
     # the output's top-left corner, which is the top-left corner of the X display.
@@ -137,5 +156,9 @@ kill -0 "$app" 2>/dev/null && fail "still running 5 s after the window was close
 status=0
 wait "$app" || status=$?
 [ "$status" = 0 ] || fail "exit code $status"
-[ ! -s "$work/pipster.log" ] || { cat "$work/pipster.log" >&2; fail "the program printed something"; }
+# What wine itself prints goes there too.
+if [ "$platform" = x11 ] && [ -s "$work/pipster.log" ]; then
+    cat "$work/pipster.log" >&2
+    fail "the program printed something"
+fi
 echo "PASS"
