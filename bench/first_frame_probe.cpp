@@ -1,6 +1,12 @@
 // A Qt plugin that any Qt program loads, unchanged, when QT_QPA_GENERIC_PLUGINS=firstframe:
 // once the first frame is painted it prints the time and the peak memory, and ends the program.
+#ifdef _WIN32
+#include <windows.h>
+// psapi.h needs windows.h before it.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,6 +16,19 @@
 #include <cstdio>
 
 namespace {
+
+// The most memory the process has had resident, in KiB.
+long PeakResidentKib() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
 
 class FirstFrameProbe final : public QObject {
 public:
@@ -29,12 +48,10 @@ protected:
 private:
     void Report() {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         std::printf("first_frame_epoch_us=%lld peak_rss_kib=%ld\n",
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
-                    usage.ru_maxrss);
+                    PeakResidentKib());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }

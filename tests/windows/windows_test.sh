@@ -53,10 +53,12 @@ drive_c=$WINEPREFIX/drive_c
 
 # render_run is built for Windows too, and runs from the build folder with Qt's DLLs and plugins
 # found where Qt for Windows is. The program under test gets neither: it must bring its own.
+# (Wine passes a variable QT_... to Windows programs only when it is set as WINEQT_...)
 wine_path=$(tr ':' '\n' <<<"$dll_dirs" | sed 's|^|Z:|; s|/|\\|g' | paste -sd';')
 cat >"$render_run" <<WRAPPER
 #!/bin/sh
-WINEPATH='$wine_path' QT_PLUGIN_PATH='Z:$qt_plugins' exec wine '$render_run_exe' "\$@" 2>>'$log'
+WINEPATH='$wine_path' WINEQT_PLUGIN_PATH='Z:$qt_plugins' WINEQT_QPA_PLATFORM=offscreen \
+    exec wine '$render_run_exe' "\$@" 2>>'$log'
 WRAPPER
 chmod +x "$render_run"
 
