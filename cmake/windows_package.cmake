@@ -6,35 +6,39 @@ install(TARGETS pipster RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
-# Where the DLLs come from: Qt's, and the compiler's runtime.
-get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
-get_target_property(qt_platform Qt6::QWindowsIntegrationPlugin IMPORTED_LOCATION_RELEASE)
-get_filename_component(PIPSTER_WINDOWS_DLL_DIRS "${qt_core}" DIRECTORY)
-# Where the test programs run from the build folder find Qt's plugins.
-get_filename_component(PIPSTER_WINDOWS_QT_PLUGINS "${qt_platform}/../.." ABSOLUTE)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${path}")
-    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${dll} is")
-  endif()
-  get_filename_component(dir ${path} DIRECTORY)
-  list(APPEND PIPSTER_WINDOWS_DLL_DIRS ${dir})
-endforeach()
-list(REMOVE_DUPLICATES PIPSTER_WINDOWS_DLL_DIRS)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libkernel32.a
-                OUTPUT_VARIABLE kernel32 OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(PIPSTER_WINDOWS_SYSTEM_LIBS "${kernel32}" DIRECTORY)
+# With MinGW, what the DLLs are is read from the program with objdump (with Visual Studio,
+# windeployqt gathers them).
+if(MINGW)
+  # Where the DLLs come from: Qt's, and the compiler's runtime.
+  get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
+  get_target_property(qt_platform Qt6::QWindowsIntegrationPlugin IMPORTED_LOCATION_RELEASE)
+  get_filename_component(PIPSTER_WINDOWS_DLL_DIRS "${qt_core}" DIRECTORY)
+  # Where the test programs run from the build folder find Qt's plugins.
+  get_filename_component(PIPSTER_WINDOWS_QT_PLUGINS "${qt_platform}/../.." ABSOLUTE)
+  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}")
+      message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${dll} is")
+    endif()
+    get_filename_component(dir ${path} DIRECTORY)
+    list(APPEND PIPSTER_WINDOWS_DLL_DIRS ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES PIPSTER_WINDOWS_DLL_DIRS)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libkernel32.a
+                  OUTPUT_VARIABLE kernel32 OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(PIPSTER_WINDOWS_SYSTEM_LIBS "${kernel32}" DIRECTORY)
 
-# Reads what the program and the plugins import (objdump), follows each DLL found in those
-# folders, and copies them beside pipster.exe; Windows' own DLLs stay behind.
-set(PIPSTER_WINDOWS_DEPLOY_EXECUTABLE $<TARGET_FILE:pipster>)
-set(PIPSTER_WINDOWS_DEPLOY_MODULES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
-    $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_deploy.cmake.in windows_deploy.cmake.in @ONLY)
-file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/windows_deploy.cmake
-     INPUT ${CMAKE_CURRENT_BINARY_DIR}/windows_deploy.cmake.in)
-install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/windows_deploy.cmake)
+  # Reads what the program and the plugins import (objdump), follows each DLL found in those
+  # folders, and copies them beside pipster.exe; Windows' own DLLs stay behind.
+  set(PIPSTER_WINDOWS_DEPLOY_EXECUTABLE $<TARGET_FILE:pipster>)
+  set(PIPSTER_WINDOWS_DEPLOY_MODULES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
+      $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_deploy.cmake.in windows_deploy.cmake.in @ONLY)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/windows_deploy.cmake
+       INPUT ${CMAKE_CURRENT_BINARY_DIR}/windows_deploy.cmake.in)
+  install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/windows_deploy.cmake)
+endif()
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME pipster)
