@@ -3,8 +3,14 @@
 
 install(TARGETS pipster RUNTIME DESTINATION .)
 # Loaded at run time rather than linked, so they are named here; what they link is found below.
+# The style plugin gives the native look; a later Qt may name it otherwise, and without it Qt
+# falls back to its plain Windows style.
+set(plugins Qt6::QWindowsIntegrationPlugin)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+if(TARGET Qt6::QWindowsVistaStylePlugin)
+  list(APPEND plugins Qt6::QWindowsVistaStylePlugin)
+  install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+endif()
 
 # With MinGW, what the DLLs are is read from the program with objdump (with Visual Studio,
 # windeployqt gathers them).
@@ -32,8 +38,10 @@ if(MINGW)
   # Reads what the program and the plugins import (objdump), follows each DLL found in those
   # folders, and copies them beside pipster.exe; Windows' own DLLs stay behind.
   set(PIPSTER_WINDOWS_DEPLOY_EXECUTABLE $<TARGET_FILE:pipster>)
-  set(PIPSTER_WINDOWS_DEPLOY_MODULES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
-      $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
+  set(PIPSTER_WINDOWS_DEPLOY_MODULES "")
+  foreach(plugin IN LISTS plugins)
+    list(APPEND PIPSTER_WINDOWS_DEPLOY_MODULES $<TARGET_FILE:${plugin}>)
+  endforeach()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_deploy.cmake.in windows_deploy.cmake.in @ONLY)
   file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/windows_deploy.cmake
        INPUT ${CMAKE_CURRENT_BINARY_DIR}/windows_deploy.cmake.in)
