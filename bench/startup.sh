@@ -22,6 +22,8 @@ if [ -f "$build/pipster.exe" ]; then
     # One wine server for every run, as on a desktop where wine is already running.
     mkdir "$WINEPREFIX"
     wineserver -p >/dev/null 2>&1
+    # Stopped on every way out, or it would outlive the script.
+    trap 'wineserver -k 2>/dev/null || true; end_session' EXIT
     wineboot -i >/dev/null 2>&1
     run=(wine)
     programs=("$work/app/pipster.exe" "$work/app/bare_window.exe")
@@ -68,4 +70,3 @@ done
 awk -v t1="${median_time[pipster]}" -v t2="${median_time[bare_window]}" \
     -v r1="${median_rss[pipster]}" -v r2="${median_rss[bare_window]}" \
     'BEGIN { printf "ratio pipster / bare window: time %.3f, peak RSS %.3f\n", t1 / t2, r1 / r2 }'
-[ ${#run[@]} -eq 0 ] || wineserver -k
