@@ -2,7 +2,8 @@
 # Installs the build into two prefixes of a staging folder and checks what a desktop finds there:
 # the program without a build-time library path, its desktop entry, its AppStream metainfo and
 # its icons; then that uninstalling each prefix, from the prefix or from elsewhere, takes away
-# what it got and the folders it made.
+# what it got and the folders it made, but no one else's files; and that an install staged under
+# DESTDIR stays there.
 # Usage: install_test.sh BUILD_DIR APP_ID
 set -euo pipefail
 
@@ -47,11 +48,25 @@ fi
 cmake -P "$stage/share/pipster/uninstall.cmake" >/dev/null
 [ ! -e "$root/usr" ] || fail "left after uninstalling $stage: $(cd "$root" && find usr)"
 [ -x "$home/bin/pipster" ] || fail "uninstalling $stage took from $home"
+# A folder the install made that now holds a file of someone else's stays, with that file.
+touch "$home/share/metainfo/other.metainfo.xml"
 mkdir "$root/other-build"
 cp "$build/uninstall.cmake" "$root/other-build/"
 cmake -DPREFIX="$home/" -P "$root/other-build/uninstall.cmake" >/dev/null
 rm -r "$root/other-build"
 left=$(cd "$root" && find . -mindepth 1 | sort | tr '\n' ' ')
-[ "$left" = "./home ./home/.local ./home/.local/share ./home/.local/share/applications ./home/.local/share/applications/other.desktop " ] ||
+[ "$left" = "./home ./home/.local ./home/.local/share ./home/.local/share/applications ./home/.local/share/applications/other.desktop ./home/.local/share/metainfo ./home/.local/share/metainfo/other.metainfo.xml " ] ||
     fail "left after uninstalling $home: $left"
+rm -r "${root:?}/home"
+
+# A packager's staged install writes everything, the record and uninstall.cmake among it, under
+# DESTDIR and nothing under the prefix itself; the record there takes the staged tree away again.
+DESTDIR=$root/dest cmake --install "$build" --prefix "$root/prefix" >/dev/null
+[ ! -e "$root/prefix" ] || fail "an install into DESTDIR wrote $(cd "$root" && find prefix)"
+staged=$root/dest$root/prefix
+for file in bin/pipster share/pipster/uninstall.cmake share/pipster/install-record.txt; do
+    [ -f "$staged/$file" ] || fail "not installed under DESTDIR: $file"
+done
+cmake -P "$staged/share/pipster/uninstall.cmake" >/dev/null
+[ ! -e "$root/dest" ] || fail "left after uninstalling the staged tree: $(cd "$root" && find dest)"
 echo PASS
