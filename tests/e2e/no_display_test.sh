@@ -47,6 +47,36 @@ for option in -platform --platform; do
     [ "$status" = 124 ] || fail "pipster $option offscreen ended with $status instead of running"
 done
 
+echo "what Qt says once the window is up reaches stderr at once, not when the program ends"
+headless env QT_LOGGING_RULES=qt.accessibility.cache.debug=true \
+    "$pipster" -platform offscreen >/dev/null 2>"$work/running" &
+running=$!
+for _ in $(seq 100); do
+    grep -q 'qt.accessibility.cache: insert.*name="Form1"' "$work/running" && break
+    sleep 0.1
+done
+kill -0 "$running" 2>/dev/null || fail "pipster -platform offscreen ended: $(cat "$work/running")"
+kill "$running"
+wait "$running" || true
+grep -q 'qt.accessibility.cache: insert.*name="Form1"' "$work/running" ||
+    fail "Qt's messages about the open window were held back: $(cat "$work/running")"
+
+echo "Qt's own single-dash options reach Qt: each leaves the program running"
+qt_options=("-reverse" "-platformtheme nosuchtheme" "-style fusion" "-qwindowtitle Kocky"
+            "-qwindowgeometry 640x480+10+10" "-nograb" "-session 1234abcd" "-widgetcount")
+for i in "${!qt_options[@]}"; do
+    # shellcheck disable=SC2086 # each entry is an option and its value
+    (status=0
+     headless timeout 3 "$pipster" -platform offscreen ${qt_options[$i]} >"$work/out$i" 2>&1 ||
+         status=$?
+     echo "$status" >"$work/status$i") &
+done
+wait
+for i in "${!qt_options[@]}"; do
+    [ "$(cat "$work/status$i")" = 124 ] ||
+        fail "pipster ${qt_options[$i]} ended with $(cat "$work/status$i"): $(cat "$work/out$i")"
+done
+
 echo "--version and --help answer without a display"
 for option in --version -v; do
     headless "$pipster" "$option" >"$work/out" 2>"$work/err" || fail "pipster $option failed"

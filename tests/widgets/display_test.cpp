@@ -71,6 +71,12 @@ private slots:
             false);
         row("--platform wayland-egl, WAYLAND_DISPLAY", {"--platform", "wayland-egl"}, unset,
             "wayland-0", unset, true);
+        // Every one of Qt's Wayland platforms (wayland-egl, wayland-brcm, ...) needs a Wayland
+        // display, whatever X display there is.
+        row("-platform wayland-egl, no WAYLAND_DISPLAY", {"-platform", "wayland-egl"}, ":0", unset,
+            unset, false);
+        row("QT_QPA_PLATFORM=wayland-brcm, no WAYLAND_DISPLAY", {}, ":0", empty, "wayland-brcm",
+            false);
         row("QT_QPA_PLATFORM=xcb, no DISPLAY", {}, empty, "wayland-0", "xcb", false);
         row("QT_QPA_PLATFORM=xcb with options, DISPLAY", {}, ":0", unset, "xcb:nograb", true);
         row("QT_QPA_PLATFORM=offscreen", {}, unset, unset, "offscreen", true);

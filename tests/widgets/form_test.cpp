@@ -1,6 +1,7 @@
 // The main window: its form, its timer, and what clicks and ticks do to the picture.
 #include <QApplication>
 #include <QFont>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QRegion>
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,26 @@ protected:
         return false;
     }
 };
+
+// A font in which a label showing `text` asks for a size between `least` and `most`: DejaVu Sans
+// at some size, its letters spaced closer or wider until the label's own metrics land there.
+std::optional<QFont> FontWhereTextNeeds(const QString& text, QSize least, QSize most) {
+    QLabel label(text);
+    for (int quarterPoints = 16; quarterPoints <= 120; ++quarterPoints) {
+        for (int hundredths = -400; hundredths <= 400; hundredths += 5) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSizeF(quarterPoints / 4.0);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, hundredths / 100.0);
+            label.setFont(font);
+            const QSize needed = label.sizeHint();
+            if (needed.width() >= least.width() && needed.width() <= most.width() &&
+                needed.height() >= least.height() && needed.height() <= most.height()) {
+                return font;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -138,6 +160,50 @@ private slots:
         QCOMPARE(form.Edit2.geometry(), QRect(904, 258, 96, 23));
         QCOMPARE(form.Label1.contentsRect(), QRect(0, 0, 152, 15));
         QVERIFY(!form.Label1.wordWrap());
+    }
+
+    // The edges of a label's placing, each met by a font found from the label's own metrics:
+    // text exactly as wide as the designed box keeps it (DejaVu's heights step past 15); text
+    // that outgrows the box only in height grows on one line, and at exactly the room beside the
+    // drawing area (the window's width less the gap, less the indent that keeps the text off the
+    // drawing area) it still does.
+    void labelsAtTheEdgesOfTheirPlaces_data() {
+        QTest::addColumn<int>("label");
+        QTest::addColumn<QSize>("leastText");
+        QTest::addColumn<QSize>("mostText");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("designedPlace");
+        QTest::newRow("Label1 exactly as wide as designed")
+            << 1 << QSize(152, 1) << QSize(152, 15) << 152 << true;
+        QTest::newRow("Label2 exactly as wide as designed")
+            << 2 << QSize(67, 1) << QSize(67, 15) << 67 << true;
+        // 1025 - 4 - 872 = 149 of room, 12 of it the indent from the drawing area's edge (880 + 4).
+        QTest::newRow("Label1 grown on one line to the window's edge")
+            << 1 << QSize(137, 16) << QSize(137, 100) << 149 << false;
+    }
+    void labelsAtTheEdgesOfTheirPlaces() {
+        QFETCH(int, label);
+        QFETCH(QSize, leastText);
+        QFETCH(QSize, mostText);
+        QFETCH(int, width);
+        QFETCH(bool, designedPlace);
+        const QString text = label == 1 ? QStringLiteral("najvacsia mozna dlzka strany")
+                                        : QStringLiteral("pocet kociek");
+        const std::optional<QFont> font = FontWhereTextNeeds(text, leastText, mostText);
+        QVERIFY2(font, "no font lands on this edge");
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        QApplication::setFont(*font);
+        TForm1 form;
+        const QLabel& placed = label == 1 ? form.Label1 : form.Label2;
+        const QPoint designedPos = label == 1 ? QPoint(872, 208) : QPoint(904, 288);
+        const int height = designedPlace ? 15 : placed.sizeHint().height();
+        QCOMPARE(placed.geometry(), QRect(designedPos, QSize(width, height)));
+        QVERIFY(!placed.wordWrap());
+        if (!designedPlace) {
+            const QString problem = LabelTextProblem(form);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
     }
 
     void everyObjectGoesByItsNameInTheForm() {
