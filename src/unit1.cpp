@@ -97,6 +97,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Image1.setAccessibleDescription(
         QStringLiteral("Kocky nakreslene doteraz, kazda ukazuje tri bodky"));
 
+    // Enter and Return press the focused button, as on Windows; Space does anyway.
+    Button1.setAutoDefault(true);
+    Button2.setAutoDefault(true);
+
     setTabOrder(&Button1, &Button2);
     setTabOrder(&Button2, &Edit1);
     setTabOrder(&Edit1, &Edit2);

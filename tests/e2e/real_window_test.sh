@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The real program in a real window: types into the entries, clicks the buttons with xdotool,
-# reads the screen and compares the drawing area with the picture the run must leave. On X11
-# (Xvfb with a window manager), on Wayland (weston, shown on Xvfb through its X11 backend), or as
-# a Windows pipster.exe under wine (in the WINEPREFIX set, on X11), with wine's own messages shown
-# only if the test fails. RENDER_RUN is run as it is, in every case.
+# The real program in a real window: types into the entries, clicks the buttons or presses them
+# with Return and Enter (xdotool), reads the screen and compares the drawing area with the
+# picture the run must leave. On X11 (Xvfb with a window manager), on Wayland (weston, shown on
+# Xvfb through its X11 backend), or as a Windows pipster.exe under wine (in the WINEPREFIX set, on
+# X11), with wine's own messages shown only if the test fails. RENDER_RUN is run as it is, in every case.
 # Usage: real_window_test.sh PIPSTER RENDER_RUN [x11|wayland|wine]
 set -euo pipefail
 
@@ -120,12 +120,12 @@ sleep 2.5
 shot "$work/after.png"
 [ "$(differing_pixels "$work/run1.png" "$work/after.png")" = 0 ] || fail "dice kept coming after 4"
 
-echo "zmaz whitens the drawing area"
-click_zmaz
+echo "zmaz whitens the drawing area: Tab from the clicked kocka to zmaz, and Return"
+xdotool key Tab Return
 wait_for "$work/white.png" 5
 
-echo "a second run draws on white, the generator going on where it stopped"
-click_kocka
+echo "a second run draws on white, the generator going on where it stopped: kocka by Enter"
+xdotool key shift+Tab KP_Enter
 wait_for "$work/run2.png" 30
 
 echo "a run with a negative first entry: sides 20 down to -1, small dice and dots, on white"

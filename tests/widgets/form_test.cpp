@@ -230,6 +230,34 @@ private slots:
         QCOMPARE(form.Label2.focusPolicy(), Qt::NoFocus);
     }
 
+    // As on Windows, Enter and Return press the focused button, and so does Space; in an entry
+    // they start nothing.
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("kocka");
+        for (const auto& [name, key] : {std::pair{"Return", Qt::Key_Return},
+                                        std::pair{"Enter", Qt::Key_Enter},
+                                        std::pair{"Space", Qt::Key_Space}}) {
+            QTest::addRow("%s on kocka", name) << int(key) << true;
+            QTest::addRow("%s on zmaz", name) << int(key) << false;
+        }
+    }
+    void keysPressTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(bool, kocka);
+        TForm1 form;
+        QVERIFY(ShowWithEntries(form, QStringLiteral("30"), QStringLiteral("4")));
+        QTest::keyClick(&form.Edit2, Qt::Key(key));
+        QVERIFY(!form.Timer1.Enabled());
+        QVERIFY(!form.Image1.HasCanvas());
+
+        QPushButton& button = kocka ? form.Button1 : form.Button2;
+        button.setFocus();
+        QTest::keyClick(&button, Qt::Key(key));
+        QCOMPARE(form.Timer1.Enabled(), kocka);
+        QCOMPARE(form.Image1.HasCanvas(), !kocka);
+    }
+
     void timerWaitsASecondAndIsOffAtStart() {
         TForm1 form;
         QCOMPARE(form.Timer1.interval(), 1000);
