@@ -31,15 +31,18 @@ Named NamedOnCommandLine(int argc, char* argv[]) {
     return named;
 }
 
-// The platforms Qt will try, in its order.
+// The platforms Qt will try, in its order, read as Qt reads them: separated by ';', each name
+// before its options after ':', empty parts skipped, the name in lower case and not trimmed.
 QList<QByteArray> RequestedPlatforms(QByteArray named) {
     if (named.isEmpty()) named = qgetenv("QT_QPA_PLATFORM");
     if (named.isEmpty()) return {"xcb", "wayland"};
-    QList<QByteArray> platforms = named.split(';');
-    for (QByteArray& platform : platforms) {
-        if (const qsizetype options = platform.indexOf(':'); options >= 0)
-            platform.truncate(options);
-        platform = platform.trimmed();
+    QList<QByteArray> platforms;
+    for (const QByteArray& platform : named.split(';')) {
+        for (const QByteArray& part : platform.split(':')) {
+            if (part.isEmpty()) continue;
+            platforms.append(part.toLower());
+            break;
+        }
     }
     return platforms;
 }
@@ -66,13 +69,51 @@ struct HeldMessage {
 std::vector<HeldMessage> held;
 QtMessageHandler previousHandler = nullptr;
 
-void HoldOrRefuse(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    // A platform that cannot start is fatal to Qt, which would abort right after this returns.
-    if (type == QtFatalMsg) {
-        std::fputs(kNoDisplayMessage, stderr);
-        std::_Exit(1);
+// Hands what Qt said to the handler it would have gone to; or, from inside a handler, where Qt
+// would not call another, writes it to stderr as Qt's own handler does.
+void PassOnHeld(bool insideHandler) {
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& message : std::exchange(held, {})) {
+        const QMessageLogContext context(message.file, message.line, message.function,
+                                         message.category);
+        if (insideHandler) {
+            std::fputs(qPrintable(qFormatLogMessage(message.type, context, message.text) + u'\n'),
+                       stderr);
+        } else {
+            qt_message_output(message.type, context, message.text);
+        }
     }
+}
+
+// Whether every platform Qt tried failed for want of its display (an X server or Wayland
+// compositor that is named but not there), going by what Qt said of each: rather than, say, a
+// platform that is not installed or misspelt, which Qt explains itself.
+bool EveryPlatformLackedItsDisplay() {
+    int failed = 0;
+    int unreachable = 0;
+    for (const HeldMessage& message : held) {
+        if (message.text.startsWith(u"Could not find the Qt platform plugin") ||
+            message.text.startsWith(u"Could not load the Qt platform plugin"))
+            ++failed;
+        if (message.text.startsWith(u"could not connect to display") ||
+            message.text.startsWith(u"Failed to create wl_display"))
+            ++unreachable;
+    }
+    return failed > 0 && unreachable == failed;
+}
+
+void HoldOrRefuse(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     held.push_back({type, context.file, context.line, context.function, context.category, text});
+    if (type != QtFatalMsg) return;
+    // A platform that cannot start is fatal to Qt, which would abort right after this returns:
+    // end with status 1 instead, in the program's words where the display is missing, else in
+    // Qt's, which list the platforms there are.
+    if (EveryPlatformLackedItsDisplay()) {
+        std::fputs(kNoDisplayMessage, stderr);
+    } else {
+        PassOnHeld(true);
+    }
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -97,10 +138,5 @@ DisplayStartWatch::~DisplayStartWatch() { End(); }
 void DisplayStartWatch::End() {
     if (!watching_) return;
     watching_ = false;
-    qInstallMessageHandler(previousHandler);
-    for (const HeldMessage& message : std::exchange(held, {})) {
-        const QMessageLogContext context(message.file, message.line, message.function,
-                                         message.category);
-        qt_message_output(message.type, context, message.text);
-    }
+    PassOnHeld(false);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a display, the program and scripts/run say in one line what they need and exit with 1,
 # before anything else happens, whatever platform is asked for and also when the display named
-# is not there; a platform that needs no display is still taken; --help and --version answer.
+# is not there; a platform that is not installed gets Qt's own explanation and exit 1; a platform
+# that needs no display is still taken; --help and --version answer.
 # Usage: no_display_test.sh PIPSTER SOURCE_DIR VERSION
 set -euo pipefail
 
@@ -24,6 +25,22 @@ expect_refusal() {
     grep -q '^pipster needs a graphical desktop session' "$work/err" || fail "$what said: $(cat "$work/err")"
 }
 
+# expect_qt_explanation WHAT PLATFORM COMMAND...: a platform that is not there gets Qt's own
+# explanation, which lists those there are, and exit 1, not the program's line
+expect_qt_explanation() {
+    local what=$1 platform=$2 status=0
+    shift 2
+    headless "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    [ "$status" = 1 ] || fail "$what: exit code $status"
+    grep -qF "Could not find the Qt platform plugin \"$platform\"" "$work/err" ||
+        fail "$what said: $(cat "$work/err")"
+    grep -q '^Available platform plugins are: .*offscreen' "$work/err" ||
+        fail "$what did not list the platforms: $(cat "$work/err")"
+    if grep -q 'pipster needs a graphical desktop session' "$work/err"; then
+        fail "$what blamed the display: $(cat "$work/err")"
+    fi
+}
+
 # An X display number with no server behind it.
 dead=99
 while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
@@ -37,6 +54,12 @@ expect_refusal "QT_QPA_PLATFORM=wayland pipster" env QT_QPA_PLATFORM=wayland "$p
 echo "the program with a display that is not there"
 expect_refusal "DISPLAY=:$dead pipster" env DISPLAY=":$dead" "$pipster"
 expect_refusal "DISPLAY=:$dead pipster -platform xcb" env DISPLAY=":$dead" "$pipster" -platform xcb
+echo "a platform that is not there, with a display or without"
+expect_qt_explanation "pipster -platform nosuch" nosuch "$pipster" -platform nosuch
+expect_qt_explanation "DISPLAY=:$dead pipster -platform nosuch" nosuch env DISPLAY=":$dead" "$pipster" -platform nosuch
+# Qt keeps the blank: " xcb" is no platform of its, and wayland has no compositor here.
+expect_qt_explanation "QT_QPA_PLATFORM='wayland; xcb' pipster" " xcb" \
+    env DISPLAY=":$dead" QT_QPA_PLATFORM="wayland; xcb" "$pipster"
 echo "scripts/run without a display, before it installs or builds anything"
 expect_refusal scripts/run "$source_dir/scripts/run"
 

@@ -84,6 +84,12 @@ private slots:
             true);
         row("QT_QPA_PLATFORM lists wayland then xcb, neither", {}, unset, unset, "wayland;xcb",
             false);
+        // Read as Qt reads them: names in lower case, empty parts skipped, blanks kept (Qt knows no
+        // platform " xcb", and says so itself).
+        row("QT_QPA_PLATFORM=XCB, no DISPLAY", {}, unset, "wayland-0", "XCB", false);
+        row("QT_QPA_PLATFORM=:xcb, no DISPLAY", {}, unset, "wayland-0", ":xcb", false);
+        row("QT_QPA_PLATFORM=wayland; xcb, neither display", {}, unset, unset, "wayland; xcb",
+            true);
         row("-platform wins over QT_QPA_PLATFORM", {"-platform", "xcb"}, unset, unset, "offscreen",
             false);
         row("the last -platform counts", {"-platform", "xcb", "-platform", "offscreen"}, unset,

@@ -235,9 +235,9 @@ private slots:
     void keysPressTheFocusedButton_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("kocka");
-        for (const auto& [name, key] : {std::pair{"Return", Qt::Key_Return},
-                                        std::pair{"Enter", Qt::Key_Enter},
-                                        std::pair{"Space", Qt::Key_Space}}) {
+        for (const auto& [name, key] :
+             {std::pair{"Return", Qt::Key_Return}, std::pair{"Enter", Qt::Key_Enter},
+              std::pair{"Space", Qt::Key_Space}}) {
             QTest::addRow("%s on kocka", name) << int(key) << true;
             QTest::addRow("%s on zmaz", name) << int(key) << false;
         }
