@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # pipster for Windows as a Windows user gets it, under wine in a prefix of its own inside the
-# build folder. "installer": installs silently, installs again over it, passes the real-window test
-# from the installed folder, and uninstalls silently without a trace. "zip": unpacked into a
+# build folder. "installer": names itself; installs through its pages, twice, starting pipster
+# from the last; installs silently over it and again, names itself and its needs in pipster.exe,
+# answers --version and /? in a console and in a message box, passes the real-window test from the
+# installed folder, and uninstalls silently without a trace. "zip": unpacked into a
 # folder whose path has a space and a non-ASCII letter, passes the real-window test from there.
 # Usage: windows_test.sh installer|zip PACKAGE_DIR VERSION RENDER_RUN_EXE DLL_DIRS QT_PLUGIN_DIR
 # (DLL_DIRS: where render_run.exe finds Qt's and the compiler's DLLs, separated by colons)
@@ -14,7 +16,7 @@ render_run_exe=$4
 dll_dirs=$5
 qt_plugins=$6
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in wine wineserver wrestool iconv; do
+for tool in wine wineserver wrestool iconv Xvfb openbox xdotool wmctrl import; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh" >&2; exit 1; }
 done
 
@@ -76,14 +78,90 @@ fi
 
 installer=$packages/pipster-$version-windows-x64.exe
 installed="$drive_c/Program Files/pipster"
-menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/pipster"
+programs="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pipster'
+# version_strings FILE: the strings of a Windows program's version resource, one a line
+version_strings() {
+    wrestool -x --raw --type=16 "$1" | iconv -f UTF-16LE -t UTF-8 | tr -cs "[:print:]©" "\n"
+}
+# expect_version_string WHAT STRINGS NAME VALUE
+expect_version_string() {
+    [ "$(grep -A1 -x "$3" <<<"$2" | tail -n 1)" = "$4" ] || fail "$1's version resource lacks $3 $4"
+}
+copyright="© $(date -u +%Y) The pipster developers"
 
-echo "installs silently"
-run "$installer" /S || fail "the installer failed"
+echo "the installer names itself, and is sharp at any scale"
+strings=$(version_strings "$installer")
+for pair in "ProductName:pipster" "ProductVersion:$version" "FileDescription:pipster $version Setup" \
+    "CompanyName:The pipster developers" "LegalCopyright:$copyright"; do
+    expect_version_string installer "$strings" "${pair%%:*}" "${pair#*:}"
+done
+wrestool -x --raw --type=24 "$installer" | grep -Eq '<dpiAware[^>]*>true</dpiAware>' ||
+    fail "the installer's manifest does not declare it DPI-aware"
+
+# The installer's pages want a screen; pipster, started from the last of them, too.
+# shellcheck source=scripts/x11-session.sh
+source "$here/../../scripts/x11-session.sh"
+trap 'finish; end_session' EXIT
+start_display || fail "no display"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+# install_by_hand: the installer as a user goes through it, Enter on each page: the welcome page,
+# the folder, and, once the files are in, the finish page with "Run pipster" ticked. Any page
+# more (a licence, a Start menu folder, a question) and pipster never starts.
+# find_window TITLE_REGEX: the newest visible window of that title, within 30 s (asked again
+# where xdotool trips over a window closing while it searches)
+find_window() {
+    local found
+    for _ in $(seq 60); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1) || true
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.5
+    done
+    return 1
+}
+# enter_on_page: Enter on the installer's page now showing, once it has been shown a moment
+enter_on_page() {
+    local window
+    sleep 1.5
+    window=$(find_window '^pipster Setup ?$') || fail "no installer window"
+    xdotool windowactivate --sync "$window" key Return 2>/dev/null ||
+        fail "the installer window went away before Enter"
+}
+install_by_hand() {
+    local setup
+    touch "$work/started"
+    wine "$installer" >>"$log" 2>&1 &
+    setup=$!
+    enter_on_page # welcome
+    enter_on_page # the folder
+    # The uninstaller is written last (over the old one when installing again).
+    for _ in $(seq 100); do [ "$installed/Uninstall.exe" -nt "$work/started" ] && break; sleep 0.2; done
+    [ "$installed/Uninstall.exe" -nt "$work/started" ] ||
+        fail "nothing installed after the welcome and folder pages"
+    sleep 1.5
+    import -window root "${TMPDIR:-/tmp}/pipster-installer-last.png"
+    enter_on_page # the finish page
+    find_window '^Form1$' >/dev/null ||
+        fail "the finish page did not start pipster (the page: ${TMPDIR:-/tmp}/pipster-installer-last.png)"
+    rm "${TMPDIR:-/tmp}/pipster-installer-last.png"
+    wmctrl -c Form1
+    wait "$setup" || fail "the installer failed"
+    wineserver -w
+}
+
+echo "installs through its pages: no licence, no folder in the Start menu, pipster started at the end"
+install_by_hand
 [ -f "$installed/pipster.exe" ] || fail "no pipster.exe in Program Files"
 [ -f "$installed/platforms/qwindows.dll" ] || fail "no platform plugin beside pipster.exe"
-[ -f "$menu/pipster.lnk" ] || fail "no Start menu shortcut"
+[ -f "$programs/pipster.lnk" ] || fail "no Start menu shortcut pipster directly under Programs"
+[ ! -e "$programs/pipster" ] || fail "a Start menu folder: $(find "$programs/pipster")"
+echo "installing it again through its pages replaces it without a question"
+install_by_hand
+
+echo "installs silently over it"
+run "$installer" /S || fail "the installer failed"
+[ -f "$programs/pipster.lnk" ] || fail "no Start menu shortcut"
 entry=$(reg_query "$uninstall_key")
 for value in 'DisplayName +REG_SZ +pipster' "DisplayVersion +REG_SZ +$version" \
     'Publisher +REG_SZ +The pipster developers' 'DisplayIcon +REG_SZ +C:\\Program Files\\pipster\\pipster.exe' \
@@ -97,15 +175,41 @@ difference=$((size_kib - files_kib))
 if ((difference < -8 || difference > 8)); then
     fail "Apps & features is told $size_kib KiB, the files take $files_kib KiB"
 fi
-# The program file names itself and its version, for its Properties and the task manager.
-resource=$(wrestool -x --raw --type=16 "$installed/pipster.exe" | iconv -f UTF-16LE -t UTF-8 | tr -cs "[:print:]" "\n")
-for name in ProductName:pipster ProductVersion:"$version" FileVersion:"$version" OriginalFilename:pipster.exe; do
-    [ "$(grep -A1 -x "${name%%:*}" <<<"$resource" | tail -n 1)" = "${name#*:}" ] ||
-        fail "pipster.exe's version resource lacks ${name/:/ }"
+# The program file names itself and its version, for its Properties and the task manager (which
+# shows FileDescription), and says how Windows is to run it.
+strings=$(version_strings "$installed/pipster.exe")
+for pair in ProductName:pipster ProductVersion:"$version" FileVersion:"$version" \
+    OriginalFilename:pipster.exe FileDescription:pipster "LegalCopyright:$copyright"; do
+    expect_version_string pipster.exe "$strings" "${pair%%:*}" "${pair#*:}"
 done
+manifest=$(wrestool -x --raw --type=24 --name=1 "$installed/pipster.exe")
+for part in '<dpiAwareness xmlns="[^"]*">PerMonitorV2</dpiAwareness>' 'level="asInvoker"' \
+    'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+    grep -q "$part" <<<"$manifest" || fail "pipster.exe's manifest lacks $part"
+done
+
+echo "--version and --help reach a Windows user: in a console, redirected, and from the desktop"
+# wine quotes the program's path, which has a blank, for cmd; cmd reads the redirection.
+exe='C:\Program Files\pipster\pipster.exe'
+run cmd /c "$exe" --version '>' 'C:\version.txt' || fail "pipster.exe --version failed in a console"
+[ "$(tr -d '\r' <"$drive_c/version.txt")" = "pipster $version" ] ||
+    fail "pipster.exe --version in a console wrote: $(cat "$drive_c/version.txt")"
+run cmd /c "$exe" '/?' '>' 'C:\help.txt' || fail "pipster.exe /? failed"
+grep -q '^Usage: pipster \[options\]' "$drive_c/help.txt" || fail "pipster.exe /? wrote: $(cat "$drive_c/help.txt")"
+if grep -Eq -- '--(platform|display)' "$drive_c/help.txt"; then
+    fail "pipster.exe /? lists options of X11 and Wayland: $(cat "$drive_c/help.txt")"
+fi
+# Started as Explorer starts it (ShellExecute, with no console and no standard handles), it
+# answers in a message box titled pipster, which Enter closes, ending the program.
+wine rundll32.exe shell32.dll,ShellExec_RunDLL 'C:\Program Files\pipster\pipster.exe' --version \
+    >>"$log" 2>&1
+box=$(find_window '^pipster$') || fail "pipster.exe --version from the desktop showed no message box"
+xdotool windowactivate --sync "$box" key Return
+for _ in $(seq 50); do pgrep -f 'pipster\.exe' >/dev/null || break; sleep 0.2; done
+if pgrep -af 'pipster\.exe'; then fail "pipster.exe --version went on after its message box"; fi
 files_before=$(cd "$drive_c" && find . | sort)
 
-echo "installing again replaces the installed copy, with one entry"
+echo "installing again silently replaces the installed copy, with one entry"
 rm "$installed/Qt6Gui.dll"
 run "$installer" /S || fail "the second install failed"
 [ -f "$installed/Qt6Gui.dll" ] || fail "installing again did not repair the installed copy"
@@ -119,6 +223,7 @@ echo "the installed program, in a real window"
 echo "uninstalls silently, without a trace"
 # The uninstaller runs a copy of itself and returns at once; run waits for wine to be idle.
 run "$installed/Uninstall.exe" /S || fail "the uninstaller failed"
+rm -f "$drive_c/version.txt" "$drive_c/help.txt"
 left=$(find "$WINEPREFIX" -iname '*pipster*')
 [ -z "$left" ] || fail "left behind: $left"
 if grep -i pipster "$WINEPREFIX"/*.reg; then fail "left in the registry"; fi
