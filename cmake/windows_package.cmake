@@ -59,10 +59,12 @@ set(CPACK_STRIP_FILES ON)
 # that is there is uninstalled first (silently too, with /S).
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY pipster)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# A 64-bit installer for the 64-bit program, with its own name, version and copyright in its
-# Properties.
+# A 64-bit installer for the 64-bit program, which keeps no file times: the same commit makes the
+# same bytes (with SOURCE_DATE_EPOCH set, the time stamps of the program files are its). Its own
+# name, version and copyright in its Properties.
 string(JOIN "\n" CPACK_NSIS_DEFINES
   "Target amd64-unicode"
+  "SetDateSave off"
   "VIProductVersion ${PROJECT_VERSION}.0"
   "VIAddVersionKey ProductName pipster"
   "VIAddVersionKey ProductVersion ${PROJECT_VERSION}"
@@ -95,6 +97,28 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
 # Apps & features shows the size it is told, in KiB: that of the installed files.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
     "SectionGetSize 0 $0\nWriteRegDWORD SHCTX 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\pipster' 'EstimatedSize' $0")
+# The zip's entries in one order, with one time, owner and mode whatever the build's clock, time
+# zone, umask and file system.
+if(CMAKE_CROSSCOMPILING)
+  find_program(PIPSTER_STRIP_NONDETERMINISM strip-nondeterminism REQUIRED)
+else()
+  find_program(PIPSTER_STRIP_NONDETERMINISM strip-nondeterminism)
+endif()
+if(PIPSTER_STRIP_NONDETERMINISM)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/normalize_zip.cmake.in normalize_zip.cmake @ONLY)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/normalize_zip.cmake)
+endif()
+
+# Signed (Authenticode) when the build is configured with a certificate: pipster.exe before it is
+# packed, the uninstaller and the installer as NSIS writes them (see cmake/sign-windows.sh).
+if(DEFINED ENV{PIPSTER_SIGN_PKCS12} OR DEFINED ENV{PIPSTER_SIGN_CERT})
+  set(sign ${CMAKE_CURRENT_LIST_DIR}/sign-windows.sh)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/sign_staged.cmake.in sign_staged.cmake @ONLY)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/sign_staged.cmake)
+  # (Quotes doubly escaped: CPack writes these into its own CMake file as they stand.)
+  string(APPEND CPACK_NSIS_DEFINES "\n!uninstfinalize '\\\"${sign}\\\" \\\"%1\\\"' = 0"
+                                   "\n!finalize '\\\"${sign}\\\" \\\"%1\\\"' = 0")
+endif()
 # CPack's installer script, less what a Windows user would not expect of it: a Start menu folder
 # to choose, an Uninstall shortcut, and a question before an installed copy is replaced.
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in template)

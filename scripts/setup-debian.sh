@@ -14,14 +14,15 @@ packages=(g++ make cmake qt6-base-dev libxkbcommon-dev fonts-dejavu-core)
 if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
     packages+=(debhelper dpkg-dev lintian)
 fi
-# "windows": the cross compiler, what scripts/windows-qt builds Qt with, and NSIS for the installer.
+# "windows": the cross compiler, what scripts/windows-qt builds Qt with, NSIS for the installer,
+# what makes the zip's bytes the same in every build, and what signs when a certificate is given.
 if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
-    packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis)
+    packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis strip-nondeterminism osslsigncode)
 fi
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
-               googletest wine wine64 clang-format clang-tidy shellcheck git)
+               googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal)
 fi
 
 missing=()

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# What anyone can check of a release: the Debian package, the Windows installer and the zip come
+# out byte for byte the same when built twice from this tree (the second time in a folder at
+# another path, later by 400 days, under umask 002, another time zone, a French locale and, run as
+# root, as the user nobody); the Windows programs of the French build start under wine; and, with
+# a certificate, pipster.exe, the uninstaller and the installer are signed, and pipster.exe with
+# its signature taken off is the unsigned build's.
+# Usage: reproducible_test.sh SOURCE_DIR VERSION QT_DIR RENDER_RUN_EXE DLL_DIRS QT_PLUGIN_DIR
+# (the last three as for windows_test.sh)
+set -euo pipefail
+
+source_dir=$1
+version=$2
+qt=$3
+window_test_arguments=("${@:4}")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+artifacts=("pipster_${version}_$(dpkg --print-architecture).deb" "pipster-$version-windows-x64.exe"
+           "pipster-$version-windows-x64.zip")
+
+# copy FOLDER: this tree without its builds, as a fresh checkout has it (the files' times now).
+copy() {
+    mkdir -p "$1"
+    (cd "$source_dir" && tar --exclude=./build -cf - .) | tar -xmf - -C "$1"
+}
+# build FOLDER QT [COMMAND...]: both packages, as a release is made, run through the command (an
+# env with variables, setpriv, faketime, ...) that ends in env.
+build() {
+    local tree=$1 qt_dir=$2
+    shift 2
+    if ! "${@:-env}" "$tree/scripts/package" >"$tree.log" 2>&1 ||
+        ! "${@:-env}" PIPSTER_WINDOWS_QT="$qt_dir" "$tree/scripts/package" windows >>"$tree.log" 2>&1; then
+        tail -n 40 "$tree.log" >&2
+        fail "building in $tree failed"
+    fi
+}
+
+echo "builds once"
+started=$SECONDS
+copy "$work/a"
+build "$work/a" "$qt"
+echo "  in $((SECONDS - started)) s"
+
+echo "builds again elsewhere, later, under another umask, time zone and locale$([ "$(id -u)" = 0 ] && echo ", as nobody")"
+second=$work/b-at-a-longer-path/pipster
+copy "$second"
+# French, made from glibc's locale sources into a folder of the test's own.
+mkdir "$work/locale"
+localedef -i fr_FR -f UTF-8 "$work/locale/fr_FR.UTF-8" 2>/dev/null ||
+    [ -d "$work/locale/fr_FR.UTF-8" ] || fail "could not make a French locale"
+variations=(LOCPATH="$work/locale" LC_ALL=fr_FR.UTF-8 TZ=Pacific/Auckland HOME="$work/home-b")
+mkdir "$work/home-b"
+# Qt for Windows where that user can read it (the user's own cache may not be).
+cp -r "$qt" "$work/qt"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+    chown -R nobody:nogroup "$work/b-at-a-longer-path" "$work/home-b"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+(umask 002 && build "$second" "$work/qt" env "${variations[@]}" "${as_user[@]}" faketime '+400 days' env)
+# In that locale the tools speak French: a step that read their reports in English would show.
+env "${variations[@]}" x86_64-w64-mingw32-objdump -p "$second/build/windows-app/pipster.exe" |
+    grep -q 'Nom DLL' || fail "objdump does not speak French in the second build's locale"
+
+echo "compares the bytes"
+for artifact in "${artifacts[@]}"; do
+    first_file=$work/a/build/package/$artifact
+    second_file=$second/build/package/$artifact
+    [ -f "$first_file" ] || fail "the first build made no $artifact"
+    [ -f "$second_file" ] || fail "the second build made no $artifact"
+    if ! cmp -s "$first_file" "$second_file"; then
+        diffoscope --text - --exclude-directory-metadata=no "$first_file" "$second_file" 2>&1 |
+            head -n 120 >&2 || true
+        fail "$artifact differs between the two builds"
+    fi
+done
+(cd "$work/a/build/package" && sha256sum -c --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
+for artifact in "${artifacts[@]}"; do
+    grep -q "  $artifact\$" "$work/a/build/package/SHA256SUMS" || fail "SHA256SUMS lacks $artifact"
+done
+cmp -s "$work/a/build/package/SHA256SUMS" "$second/build/package/SHA256SUMS" ||
+    fail "the two builds' SHA256SUMS differ"
+sed 's/^/  /' "$work/a/build/package/SHA256SUMS"
+
+echo "the French build's program starts under wine"
+"$here/../windows/windows_test.sh" zip "$second/build/package" "$version" "${window_test_arguments[@]}" >/dev/null ||
+    fail "the zip built in French does not pass the window test"
+
+echo "signs with a certificate, the password read from a file"
+keys=$work/keys
+mkdir "$keys"
+printf 'pipster-test-%s\n' "$RANDOM$RANDOM" >"$keys/password"
+openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=pipster test signer" \
+    -passout "file:$keys/password" -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null
+signed=$work/signed
+copy "$signed"
+env PIPSTER_SIGN_CERT="$keys/cert.pem" PIPSTER_SIGN_KEY="$keys/key.pem" \
+    PIPSTER_SIGN_PASSWORD_FILE="$keys/password" PIPSTER_WINDOWS_QT="$qt" \
+    "$signed/scripts/package" windows >"$signed.log" 2>&1 ||
+    { tail -n 40 "$signed.log" >&2; fail "the signed build failed"; }
+unzip_to() { mkdir -p "$2" && (cd "$2" && cmake -E tar xf "$1"); }
+unzip_to "$signed/build/package/${artifacts[2]}" "$work/signed-zip"
+unzip_to "$work/a/build/package/${artifacts[2]}" "$work/unsigned-zip"
+program=pipster-$version-windows-x64/pipster.exe
+# The uninstaller is written by the installer: install it in a wine prefix of the test's own.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+(unset DISPLAY WAYLAND_DISPLAY && wine "$signed/build/package/${artifacts[1]}" /S && wineserver -w) \
+    >"$work/wine.log" 2>&1 || { cat "$work/wine.log" >&2; fail "the signed installer did not install"; }
+uninstaller="$WINEPREFIX/drive_c/Program Files/pipster/Uninstall.exe"
+wineserver -k 2>/dev/null || true
+for file in "$work/signed-zip/$program" "$uninstaller" "$signed/build/package/${artifacts[1]}"; do
+    osslsigncode verify -CAfile "$keys/cert.pem" -in "$file" >"$work/verify.log" 2>&1 ||
+        { cat "$work/verify.log" >&2; fail "$(basename "$file") is not signed with the certificate"; }
+done
+osslsigncode remove-signature -in "$work/signed-zip/$program" -out "$work/unsigned.exe" >/dev/null
+cmp -s "$work/unsigned.exe" "$work/unsigned-zip/$program" ||
+    fail "pipster.exe without its signature is not the unsigned build's"
+grep -q "$(cat "$keys/password")" "$signed.log" && fail "the build's output shows the key's password"
+echo PASS
