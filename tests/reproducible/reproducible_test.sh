@@ -62,8 +62,8 @@ if [ "$(id -u)" = 0 ]; then
 fi
 (umask 002 && build "$second" "$work/qt" env "${variations[@]}" "${as_user[@]}" faketime '+400 days' env)
 # In that locale the tools speak French: a step that read their reports in English would show.
-env "${variations[@]}" x86_64-w64-mingw32-objdump -p "$second/build/windows-app/pipster.exe" |
-    grep -q 'Nom DLL' || fail "objdump does not speak French in the second build's locale"
+report=$(env "${variations[@]}" x86_64-w64-mingw32-objdump -p "$second/build/windows-app/pipster.exe")
+grep -q 'Nom DLL' <<<"$report" || fail "objdump does not speak French in the second build's locale"
 
 echo "compares the bytes"
 for artifact in "${artifacts[@]}"; do
