@@ -3,7 +3,8 @@
 # with Return and Enter (xdotool), reads the screen and compares the drawing area with the
 # picture the run must leave. On X11 (Xvfb with a window manager), on Wayland (weston, shown on
 # Xvfb through its X11 backend), or as a Windows pipster.exe under wine (in the WINEPREFIX set, on
-# X11), with wine's own messages shown only if the test fails. RENDER_RUN is run as it is, in every case.
+# X11), with wine's own messages shown only if the test fails. RENDER_RUN is run as it is, in
+# every case.
 # Usage: real_window_test.sh PIPSTER RENDER_RUN [x11|wayland|wine]
 set -euo pipefail
 

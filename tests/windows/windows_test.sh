@@ -106,9 +106,6 @@ trap 'finish; end_session' EXIT
 start_display || fail "no display"
 openbox >/dev/null 2>&1 &
 pids+=($!)
-# install_by_hand: the installer as a user goes through it, Enter on each page: the welcome page,
-# the folder, and, once the files are in, the finish page with "Run pipster" ticked. Any page
-# more (a licence, a Start menu folder, a question) and pipster never starts.
 # find_window TITLE_REGEX: the newest visible window of that title, within 30 s (asked again
 # where xdotool trips over a window closing while it searches)
 find_window() {
@@ -128,6 +125,9 @@ enter_on_page() {
     xdotool windowactivate --sync "$window" key Return 2>/dev/null ||
         fail "the installer window went away before Enter"
 }
+# install_by_hand: the installer as a user goes through it, Enter on each page: the welcome page,
+# the folder, and, once the files are in, the finish page with "Run pipster" ticked. Any page
+# more (a licence, a Start menu folder, a question) and pipster never starts.
 install_by_hand() {
     local setup
     touch "$work/started"
@@ -201,8 +201,7 @@ if grep -Eq -- '--(platform|display)' "$drive_c/help.txt"; then
 fi
 # Started as Explorer starts it (ShellExecute, with no console and no standard handles), it
 # answers in a message box titled pipster, which Enter closes, ending the program.
-wine rundll32.exe shell32.dll,ShellExec_RunDLL 'C:\Program Files\pipster\pipster.exe' --version \
-    >>"$log" 2>&1
+wine rundll32.exe shell32.dll,ShellExec_RunDLL "$exe" --version >>"$log" 2>&1
 box=$(find_window '^pipster$') || fail "pipster.exe --version from the desktop showed no message box"
 xdotool windowactivate --sync "$box" key Return
 for _ in $(seq 50); do pgrep -f 'pipster\.exe' >/dev/null || break; sleep 0.2; done
