@@ -8,19 +8,22 @@
 #   apt-get autoremove --purge -o APT::AutoRemove::SuggestsImportant=false
 set -euo pipefail
 
-# libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure.
-packages=(g++ make cmake qt6-base-dev libxkbcommon-dev fonts-dejavu-core)
+# Only what is used is installed: Recommends stay out, so everything needed is named here.
+# libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure;
+# qt6-qpa-plugins holds Qt's X11 platform, without which no window opens.
+packages=(g++ make cmake qt6-base-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core)
 # "package": what building the Debian package takes; "test" includes it.
 if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
-    packages+=(debhelper dpkg-dev lintian)
+    packages+=(debhelper dpkg-dev fakeroot lintian)
 fi
 # "windows": the cross compiler, what scripts/windows-qt builds Qt with, NSIS for the installer,
 # what makes the zip's bytes the same in every build, and what signs when a certificate is given.
 if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis strip-nondeterminism osslsigncode)
 fi
+# xauth is what xvfb-run needs, procps gives pgrep and ps, openssl makes the test certificates.
 if [ "${1:-}" = test ]; then
-    packages+=(libgtest-dev xvfb openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
+    packages+=(libgtest-dev xvfb xauth procps openssl openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
                googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal)
 fi
@@ -70,4 +73,4 @@ CONTROL
 dpkg-deb --root-owner-group --build "$work/pipster-deps" "$work/pipster-deps.deb" >/dev/null
 chmod 755 "$work" # apt reads the package as its own unprivileged user
 "${apt[@]}" update
-"${apt[@]}" install -y "$work/pipster-deps.deb"
+"${apt[@]}" install -y --no-install-recommends "$work/pipster-deps.deb"
