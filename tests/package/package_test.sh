@@ -15,9 +15,11 @@ deb=$source_dir/build/package/pipster_${version}_$(dpkg --print-architecture).de
 [ -f "$deb" ] || fail "no $deb: is the version in debian/changelog the project's, $version?"
 [ "$(dpkg-deb -f "$deb" Package)" = pipster ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
-# What dpkg-shlibdeps found the program to link, Qt's widgets among it.
+# What dpkg-shlibdeps found the program to link, Qt's widgets among it, and Qt's platforms, which
+# Qt loads at run time (its GUI library only recommends them).
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libqt6widgets6* && $depends == *libc6* ]] || fail "depends on: $depends"
+[[ $depends == *libqt6widgets6* && $depends == *libc6* && $depends == *qt6-qpa-plugins* ]] ||
+    fail "depends on: $depends"
 
 if [ "$(id -u)" != 0 ] || [ "${CI:-}" != true ]; then
     echo "SKIP installing the package: that changes the machine, so it runs only as root with CI=true"
@@ -42,9 +44,31 @@ desktop-file-validate "/usr/share/applications/$id.desktop" || fail "installed d
   /usr/games/pipster ] || fail "pipster is not on a user's PATH"
 start_display || fail "no display"
 QT_QPA_PLATFORM=xcb /usr/games/pipster >"$work/pipster.log" 2>&1 &
-pids+=($!)
+pid=$!
+pids+=("$pid")
 find_form || fail "the installed program showed no window"
 [ "$SIZE" = 1025x572 ] || fail "client area is $SIZE"
+
+# It starts with only what its Depends bring in (as apt-get install --no-install-recommends
+# gives): every Qt plugin the running window has loaded, and every library those plugins link,
+# comes from a package in that closure or an essential one, which every Debian system has. (What
+# other libraries open only if it is there, as libX11 does libXcursor, is left out.)
+{
+    LC_ALL=C apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+        --no-replaces --no-enhances pipster | grep -v '^ ' | sed 's/:.*//'
+    dpkg-query -W -f='${Package} ${Essential}\n' | awk '$2 == "yes" { print $1 }'
+} | sort -u >"$work/closure"
+grep -qx libqt6widgets6 "$work/closure" || fail "apt-cache gave no closure of pipster's Depends"
+mapfile -t plugins < <(awk '$6 ~ /\/qt6\/plugins\/.*\.so$/ { print $6 }' "/proc/$pid/maps" | sort -u)
+printf '%s\n' "${plugins[@]}" | grep -q '/platforms/libqxcb\.so$' ||
+    fail "the running program has not loaded Qt's X11 platform"
+owner_of() { LC_ALL=C dpkg-query -S "$1" 2>/dev/null | grep -v '^diversion' | head -n 1 | sed 's/:.*//'; }
+mapfile -t linked < <(LC_ALL=C ldd "${plugins[@]}" | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' | sort -u)
+for file in "${plugins[@]}" "${linked[@]}"; do
+    # (/lib is /usr/lib: dpkg knows each library by the one path its package gives.)
+    owner=$(owner_of "$file" || owner_of "${file#/usr}" || owner_of "/usr$file") || fail "no package owns $file"
+    grep -qxF "$owner" "$work/closure" || fail "pipster loads $file from $owner, which its Depends do not bring in"
+done
 
 purge || { cat "$work/purge.log" >&2; fail "apt-get purge"; }
 for file in $files; do [ ! -e "$file" ] || fail "left after purging: $file"; done
