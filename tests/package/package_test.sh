@@ -15,6 +15,12 @@ deb=$source_dir/build/package/pipster_${version}_$(dpkg --print-architecture).de
 [ -f "$deb" ] || fail "no $deb: is the version in debian/changelog the project's, $version?"
 [ "$(dpkg-deb -f "$deb" Package)" = pipster ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
+# Every time in it is the last commit's (the changelog's date is another).
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    expected=$(date -u -d "@$(git -C "$source_dir" log -1 --format=%ct)" '+%Y-%m-%d %H:%M:%S')
+    times=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | awk '{ print $4 " " $5 }' | sort -u)
+    [ "$times" = "$expected" ] || fail "the package's files are dated $times, not the last commit's $expected"
+fi
 # What dpkg-shlibdeps found the program to link, Qt's widgets among it, and Qt's platforms, which
 # Qt loads at run time (its GUI library only recommends them).
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -89,18 +89,26 @@ echo "the French build's program starts under wine"
 "$here/../windows/windows_test.sh" zip "$second/build/package" "$version" "${window_test_arguments[@]}" >/dev/null ||
     fail "the zip built in French does not pass the window test"
 
-echo "signs with a certificate, the password read from a file"
-keys=$work/keys
-mkdir "$keys"
-printf 'pipster-test-%s\n' "$RANDOM$RANDOM" >"$keys/password"
-openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=pipster test signer" \
-    -passout "file:$keys/password" -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null
+echo "signs with a certificate given as the README gives it: relative paths, from the tree's root"
 signed=$work/signed
 copy "$signed"
-env PIPSTER_SIGN_CERT="$keys/cert.pem" PIPSTER_SIGN_KEY="$keys/key.pem" \
-    PIPSTER_SIGN_PASSWORD_FILE="$keys/password" PIPSTER_WINDOWS_QT="$qt" \
-    "$signed/scripts/package" windows >"$signed.log" 2>&1 ||
-    { tail -n 40 "$signed.log" >&2; fail "the signed build failed"; }
+# A certificate with its key in PEM files, and the same in a PKCS#12 file with a password.
+(cd "$signed" &&
+    openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=pipster test signer" -nodes \
+        -keyout key.pem -out cert.pem 2>/dev/null &&
+    printf 'pipster-test-%s\n' "$RANDOM$RANDOM" >password.txt &&
+    openssl pkcs12 -export -inkey key.pem -in cert.pem -passout file:password.txt -out signer.p12) ||
+    fail "could not make a test certificate"
+# sign_as_documented ENV...: the README's command line, word for word, run in the tree
+sign_as_documented() {
+    (cd "$signed" && env "$@" PIPSTER_WINDOWS_QT="$qt" scripts/package windows) >"$signed.log" 2>&1 ||
+        { tail -n 40 "$signed.log" >&2; fail "the signed build with $* failed"; }
+    osslsigncode verify -CAfile "$signed/cert.pem" -in "$signed/build/package/${artifacts[1]}" >"$work/verify.log" 2>&1 ||
+        { cat "$work/verify.log" >&2; fail "the installer built with $* is not signed with the certificate"; }
+    if grep -q "$(cat "$signed/password.txt")" "$signed.log"; then fail "the build's output shows the key's password"; fi
+}
+sign_as_documented PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=key.pem
+sign_as_documented PIPSTER_SIGN_PKCS12=signer.p12 PIPSTER_SIGN_PASSWORD_FILE=password.txt
 unzip_to() { mkdir -p "$2" && (cd "$2" && cmake -E tar xf "$1"); }
 unzip_to "$signed/build/package/${artifacts[2]}" "$work/signed-zip"
 unzip_to "$work/a/build/package/${artifacts[2]}" "$work/unsigned-zip"
@@ -113,11 +121,10 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 uninstaller="$WINEPREFIX/drive_c/Program Files/pipster/Uninstall.exe"
 wineserver -k 2>/dev/null || true
 for file in "$work/signed-zip/$program" "$uninstaller" "$signed/build/package/${artifacts[1]}"; do
-    osslsigncode verify -CAfile "$keys/cert.pem" -in "$file" >"$work/verify.log" 2>&1 ||
+    osslsigncode verify -CAfile "$signed/cert.pem" -in "$file" >"$work/verify.log" 2>&1 ||
         { cat "$work/verify.log" >&2; fail "$(basename "$file") is not signed with the certificate"; }
 done
 osslsigncode remove-signature -in "$work/signed-zip/$program" -out "$work/unsigned.exe" >/dev/null
 cmp -s "$work/unsigned.exe" "$work/unsigned-zip/$program" ||
     fail "pipster.exe without its signature is not the unsigned build's"
-grep -q "$(cat "$keys/password")" "$signed.log" && fail "the build's output shows the key's password"
 echo PASS
