@@ -21,6 +21,16 @@ if(MINGW)
   get_filename_component(PIPSTER_WINDOWS_DLL_DIRS "${qt_core}" DIRECTORY)
   # Where the test programs run from the build folder find Qt's plugins.
   get_filename_component(PIPSTER_WINDOWS_QT_PLUGINS "${qt_platform}/../.." ABSOLUTE)
+  # What the notices of the shipped files are made from (scripts/windows-qt keeps it beside Qt),
+  # and Qt's static libraries in pipster.exe: the entry point of a Windows program.
+  get_filename_component(qt_prefix "${qt_core}/../.." ABSOLUTE)
+  set(PIPSTER_WINDOWS_QT_NOTICES ${qt_prefix}/notices)
+  set(PIPSTER_WINDOWS_QT_STATIC "")
+  if(TARGET Qt6::EntryPointImplementation)
+    get_target_property(entry_point Qt6::EntryPointImplementation IMPORTED_LOCATION_RELEASE)
+    file(RELATIVE_PATH entry_point "${qt_prefix}" "${entry_point}")
+    list(APPEND PIPSTER_WINDOWS_QT_STATIC ${entry_point})
+  endif()
   foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -156,6 +156,14 @@ install_by_hand
 [ -f "$installed/platforms/qwindows.dll" ] || fail "no platform plugin beside pipster.exe"
 [ -f "$programs/pipster.lnk" ] || fail "no Start menu shortcut pipster directly under Programs"
 [ ! -e "$programs/pipster" ] || fail "a Start menu folder: $(find "$programs/pipster")"
+# The notices of what it ships of others' work, and their licence texts, installed beside it as
+# the zip has them.
+mkdir "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$packages/pipster-$version-windows-x64.zip")
+for notice in THIRD-PARTY-NOTICES.txt licenses; do
+    diff -r "$work/zip/pipster-$version-windows-x64/$notice" "$installed/$notice" >/dev/null ||
+        fail "the installed $notice is not the zip's"
+done
 echo "installing it again through its pages replaces it without a question"
 install_by_hand
 
@@ -168,11 +176,13 @@ for value in 'DisplayName +REG_SZ +pipster' "DisplayVersion +REG_SZ +$version" \
     'UninstallString +REG_SZ +"C:\\Program Files\\pipster\\Uninstall.exe"' 'EstimatedSize +REG_DWORD +0x'; do
     grep -Eq "^ +$value" <<<"$entry" || fail "the Apps & features entry lacks $value: $entry"
 done
-# The size it gives, in KiB, is that of the installed files.
+# The size it gives, in KiB, is that of the installed files (NSIS counts each file in whole KiB,
+# rounded up).
 size_kib=$(( $(sed -n 's/^ *EstimatedSize *REG_DWORD *//p' <<<"$entry") ))
 files_kib=$(( ($(find "$installed" -type f ! -name Uninstall.exe -printf '%s\n' | paste -sd+)) / 1024 ))
+file_count=$(find "$installed" -type f ! -name Uninstall.exe | wc -l)
 difference=$((size_kib - files_kib))
-if ((difference < -8 || difference > 8)); then
+if ((difference < -8 || difference > file_count + 8)); then
     fail "Apps & features is told $size_kib KiB, the files take $files_kib KiB"
 fi
 # The program file names itself and its version, for its Properties and the task manager (which
