@@ -25,7 +25,8 @@ clang-tidy)
         grep -qxF "$PWD/$file" <<<"$built" && sources+=("$file")
     done
     [ ${#sources[@]} -gt 0 ] || { echo "no sources to check in $build" >&2; exit 1; }
-    printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null
+    # One file a run, as many at once as there are cores.
+    printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
     ;;
 shellcheck)
     # Scripts by their name or their first line; sourced ones are followed from the tree's root.
