@@ -103,8 +103,9 @@ done
 echo "--version and --help answer without a display"
 for option in --version -v; do
     headless "$pipster" "$option" >"$work/out" 2>"$work/err" || fail "pipster $option failed"
-    [ "$(cat "$work/out")" = "pipster $version" ] ||
-        fail "pipster $option said: $(cat "$work/out")"
+    # Byte for byte, with its line's end: the shell's next prompt goes on a line of its own.
+    printf 'pipster %s\n' "$version" | cmp -s - "$work/out" ||
+        fail "pipster $option said: $(od -c "$work/out" | head -n 3)"
     [ ! -s "$work/err" ] || fail "pipster $option printed on stderr: $(cat "$work/err")"
 done
 for option in --help -h; do

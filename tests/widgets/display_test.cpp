@@ -88,6 +88,7 @@ private slots:
         // platform " xcb", and says so itself).
         row("QT_QPA_PLATFORM=XCB, no DISPLAY", {}, unset, "wayland-0", "XCB", false);
         row("QT_QPA_PLATFORM=:xcb, no DISPLAY", {}, unset, "wayland-0", ":xcb", false);
+        row("QT_QPA_PLATFORM=:xcb, DISPLAY", {}, ":0", unset, ":xcb", true);
         row("QT_QPA_PLATFORM=wayland; xcb, neither display", {}, unset, unset, "wayland; xcb",
             true);
         row("-platform wins over QT_QPA_PLATFORM", {"-platform", "xcb"}, unset, unset, "offscreen",
