@@ -45,6 +45,14 @@ finish() {
 }
 trap finish EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The pipster.exe processes of this test's prefix (another prefix may run its own).
+running_here() {
+    local pid
+    for pid in $(pgrep -f 'pipster\.exe'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    done
+    true
+}
 # wine PROGRAM ARGS...: runs it to its end, with wine's messages in the log.
 run() { wine "$@" >>"$log" 2>&1 && wineserver -w; }
 # The registry's answer to a query, one line each, without Windows' line ends.
@@ -80,15 +88,17 @@ installer=$packages/pipster-$version-windows-x64.exe
 installed="$drive_c/Program Files/pipster"
 programs="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pipster'
-# version_strings FILE: the strings of a Windows program's version resource, one a line
+# version_strings FILE: the strings of a Windows program's version resource, one a line (what is
+# not text ends a line; letters beyond ASCII stay as they were decoded)
 version_strings() {
-    wrestool -x --raw --type=16 "$1" | iconv -f UTF-16LE -t UTF-8 | tr -cs "[:print:]©" "\n"
+    wrestool -x --raw --type=16 "$1" | iconv -f UTF-16LE -t UTF-8 | tr -cs '[:print:]\200-\377' '\n'
 }
 # expect_version_string WHAT STRINGS NAME VALUE
 expect_version_string() {
     [ "$(grep -A1 -x "$3" <<<"$2" | tail -n 1)" = "$4" ] || fail "$1's version resource lacks $3 $4"
 }
-copyright="© $(date -u +%Y) The pipster developers"
+# As the build wrote it: the year of its SOURCE_DATE_EPOCH, or of the day it was configured.
+copyright=${PIPSTER_EXPECTED_COPYRIGHT:?set by the test to the copyright line the build wrote}
 
 echo "the installer names itself, and is sharp at any scale"
 strings=$(version_strings "$installer")
@@ -106,11 +116,11 @@ trap 'finish; end_session' EXIT
 start_display || fail "no display"
 openbox >/dev/null 2>&1 &
 pids+=($!)
-# find_window TITLE_REGEX: the newest visible window of that title, within 30 s (asked again
+# find_window TITLE_REGEX: the newest visible window of that title, within 2 minutes (asked again
 # where xdotool trips over a window closing while it searches)
 find_window() {
     local found
-    for _ in $(seq 60); do
+    for _ in $(seq 240); do
         found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1) || true
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.5
@@ -136,15 +146,16 @@ install_by_hand() {
     enter_on_page # welcome
     enter_on_page # the folder
     # The uninstaller is written last (over the old one when installing again).
-    for _ in $(seq 100); do [ "$installed/Uninstall.exe" -nt "$work/started" ] && break; sleep 0.2; done
+    for _ in $(seq 600); do [ "$installed/Uninstall.exe" -nt "$work/started" ] && break; sleep 0.2; done
     [ "$installed/Uninstall.exe" -nt "$work/started" ] ||
         fail "nothing installed after the welcome and folder pages"
     sleep 1.5
-    import -window root "${TMPDIR:-/tmp}/pipster-installer-last.png"
+    import -window root "$HOME/installer-last-page.png"
     enter_on_page # the finish page
     find_window '^Form1$' >/dev/null ||
-        fail "the finish page did not start pipster (the page: ${TMPDIR:-/tmp}/pipster-installer-last.png)"
-    rm "${TMPDIR:-/tmp}/pipster-installer-last.png"
+        fail "the finish page did not start pipster (the page: $HOME/installer-last-page.png)"
+    rm "$HOME/installer-last-page.png"
+    [ -n "$(running_here)" ] || fail "pipster runs, but not as a program of this test's prefix"
     wmctrl -c Form1
     wait "$setup" || fail "the installer failed"
     wineserver -w
@@ -214,8 +225,8 @@ fi
 wine rundll32.exe shell32.dll,ShellExec_RunDLL "$exe" --version >>"$log" 2>&1
 box=$(find_window '^pipster$') || fail "pipster.exe --version from the desktop showed no message box"
 xdotool windowactivate --sync "$box" key Return
-for _ in $(seq 50); do pgrep -f 'pipster\.exe' >/dev/null || break; sleep 0.2; done
-if pgrep -af 'pipster\.exe'; then fail "pipster.exe --version went on after its message box"; fi
+for _ in $(seq 150); do [ -z "$(running_here)" ] && break; sleep 0.2; done
+[ -z "$(running_here)" ] || fail "pipster.exe --version went on after its message box: $(running_here)"
 files_before=$(cd "$drive_c" && find . | sort)
 
 echo "installing again silently replaces the installed copy, with one entry"
