@@ -2,21 +2,71 @@
 # Signs a Windows program in place (Authenticode, SHA-256) with osslsigncode: with the PKCS#12
 # file PIPSTER_SIGN_PKCS12, or the PEM files PIPSTER_SIGN_CERT and PIPSTER_SIGN_KEY; a password,
 # if the key has one, is read from the file PIPSTER_SIGN_PASSWORD_FILE, never taken on a command
-# line. Time-stamped only when PIPSTER_SIGN_TIMESTAMP_URL names a server.
+# line. Time-stamped only when PIPSTER_SIGN_TIMESTAMP_URL names a server; otherwise the signing
+# time is SOURCE_DATE_EPOCH's, where that is set. Each signature is verified as soon as it is made.
 # Usage: sign-windows.sh FILE
+#        sign-windows.sh --check   (the certificate and key only, before a build starts)
+# Anything wrong is said in one line on stderr, with status 1.
 set -euo pipefail
 
-file=$1
+fail() { echo "Signing: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Nothing here may ask for a pass phrase on a terminal: a build has none to answer.
+quiet() { setsid --wait "$@" </dev/null; }
+first_line() { grep -m 1 . "$1" || echo "(no message)"; }
+
+password=(-passin pass:)
+[ -n "${PIPSTER_SIGN_PASSWORD_FILE:-}" ] && password=(-passin "file:$PIPSTER_SIGN_PASSWORD_FILE")
 if [ -n "${PIPSTER_SIGN_PKCS12:-}" ]; then
     key=(-pkcs12 "$PIPSTER_SIGN_PKCS12")
+    quiet openssl pkcs12 -in "$PIPSTER_SIGN_PKCS12" -nokeys "${password[@]}" -out "$work/certs.pem" 2>"$work/err" ||
+        fail "cannot read $PIPSTER_SIGN_PKCS12 (a wrong or missing PIPSTER_SIGN_PASSWORD_FILE?): $(first_line "$work/err")"
+    quiet openssl pkcs12 -in "$PIPSTER_SIGN_PKCS12" -nocerts -nodes "${password[@]}" 2>"$work/err" |
+        openssl pkey -pubout >"$work/key.pub" 2>>"$work/err" || fail "no key in $PIPSTER_SIGN_PKCS12: $(first_line "$work/err")"
 elif [ -n "${PIPSTER_SIGN_CERT:-}" ] && [ -n "${PIPSTER_SIGN_KEY:-}" ]; then
     key=(-certs "$PIPSTER_SIGN_CERT" -key "$PIPSTER_SIGN_KEY")
+    cp "$PIPSTER_SIGN_CERT" "$work/certs.pem"
+    if grep -q ENCRYPTED "$PIPSTER_SIGN_KEY" && [ -z "${PIPSTER_SIGN_PASSWORD_FILE:-}" ]; then
+        fail "$PIPSTER_SIGN_KEY is encrypted: name the file that holds its password in PIPSTER_SIGN_PASSWORD_FILE"
+    fi
+    quiet openssl pkey -in "$PIPSTER_SIGN_KEY" "${password[@]}" -pubout >"$work/key.pub" 2>"$work/err" ||
+        fail "cannot read the key $PIPSTER_SIGN_KEY: $(first_line "$work/err")"
+elif [ -n "${PIPSTER_SIGN_CERT:-}${PIPSTER_SIGN_KEY:-}" ]; then
+    fail "PIPSTER_SIGN_CERT and PIPSTER_SIGN_KEY go together; only one of them is set"
 else
-    echo "sign-windows.sh: set PIPSTER_SIGN_PKCS12, or PIPSTER_SIGN_CERT and PIPSTER_SIGN_KEY" >&2
-    exit 1
+    fail "set PIPSTER_SIGN_PKCS12, or PIPSTER_SIGN_CERT and PIPSTER_SIGN_KEY"
 fi
 [ -n "${PIPSTER_SIGN_PASSWORD_FILE:-}" ] && key+=(-readpass "$PIPSTER_SIGN_PASSWORD_FILE")
+
+# The certificate (the first one given) against the key, the clock and what it may sign.
+certificate() { openssl x509 -in "$work/certs.pem" -noout "$@"; }
+certificate -pubkey >"$work/cert.pub" 2>"$work/err" || fail "no certificate: $(first_line "$work/err")"
+cmp -s "$work/cert.pub" "$work/key.pub" || fail "the key is not the certificate's"
+now=$(date +%s)
+[ "$(date -d "$(certificate -startdate | cut -d= -f2)" +%s)" -le "$now" ] ||
+    fail "the certificate is not valid before $(certificate -startdate | cut -d= -f2)"
+certificate -checkend 0 >/dev/null || fail "the certificate expired on $(certificate -enddate | cut -d= -f2)"
+usage=$(certificate -ext extendedKeyUsage 2>/dev/null | tail -n +2)
+if [ -n "$usage" ] && [[ $usage != *"Code Signing"* ]]; then
+    fail "the certificate is not for signing code (its extended key usage: $(tr -s ' \n' ' ' <<<"$usage"))"
+fi
+[ "${1:-}" = --check ] && exit 0
+
+file=$1
 stamp=()
-[ -n "${PIPSTER_SIGN_TIMESTAMP_URL:-}" ] && stamp=(-ts "$PIPSTER_SIGN_TIMESTAMP_URL")
-osslsigncode sign "${key[@]}" -h sha256 -n pipster "${stamp[@]}" -in "$file" -out "$file.signed" >/dev/null
+if [ -n "${PIPSTER_SIGN_TIMESTAMP_URL:-}" ]; then
+    stamp=(-ts "$PIPSTER_SIGN_TIMESTAMP_URL")
+elif [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+    stamp=(-time "$SOURCE_DATE_EPOCH")
+fi
+quiet osslsigncode sign "${key[@]}" -h sha256 -n pipster "${stamp[@]}" -in "$file" -out "$file.signed" \
+    >"$work/out" 2>&1 || { rm -f "$file.signed"; fail "osslsigncode could not sign $file: $(first_line "$work/out")"; }
+# Verified against the certificates given and the system's authorities.
+cat "$work/certs.pem" >"$work/authorities.pem"
+[ -f /etc/ssl/certs/ca-certificates.crt ] && cat /etc/ssl/certs/ca-certificates.crt >>"$work/authorities.pem"
+if ! osslsigncode verify -CAfile "$work/authorities.pem" -in "$file.signed" >"$work/verify" 2>&1; then
+    rm -f "$file.signed"
+    fail "the signature of $file does not verify: $(grep -m 1 -iE 'error|fail|expired|not' "$work/verify" || first_line "$work/verify")"
+fi
 mv "$file.signed" "$file"

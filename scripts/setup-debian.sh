@@ -17,13 +17,14 @@ if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
     packages+=(debhelper dpkg-dev fakeroot lintian)
 fi
 # "windows": the cross compiler, what scripts/windows-qt builds Qt with, NSIS for the installer,
-# what makes the zip's bytes the same in every build, and what signs when a certificate is given.
+# what makes the zip's bytes the same in every build, and what signs (and checks the certificate)
+# when a certificate is given.
 if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
-    packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis strip-nondeterminism osslsigncode)
+    packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis strip-nondeterminism osslsigncode openssl)
 fi
-# xauth is what xvfb-run needs, procps gives pgrep and ps, openssl makes the test certificates.
+# xauth is what xvfb-run needs, procps gives pgrep and ps.
 if [ "${1:-}" = test ]; then
-    packages+=(libgtest-dev xvfb xauth procps openssl openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
+    packages+=(libgtest-dev xvfb xauth procps openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
                googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal)
 fi

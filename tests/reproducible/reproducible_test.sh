@@ -99,9 +99,18 @@ copy "$signed"
     printf 'pipster-test-%s\n' "$RANDOM$RANDOM" >password.txt &&
     openssl pkcs12 -export -inkey key.pem -in cert.pem -passout file:password.txt -out signer.p12) ||
     fail "could not make a test certificate"
+# An osslsigncode first on the PATH that refuses a command line holding the password, which every
+# user could read in ps.
+mkdir "$work/bin"
+cat >"$work/bin/osslsigncode" <<STANDIN
+#!/bin/sh
+case "\$*" in *"\$(cat '$signed/password.txt')"*) echo "the password is on osslsigncode's command line" >&2; exit 1 ;; esac
+exec /usr/bin/osslsigncode "\$@"
+STANDIN
+chmod +x "$work/bin/osslsigncode"
 # sign_as_documented ENV...: the README's command line, word for word, run in the tree
 sign_as_documented() {
-    (cd "$signed" && env "$@" PIPSTER_WINDOWS_QT="$qt" scripts/package windows) >"$signed.log" 2>&1 ||
+    (cd "$signed" && env PATH="$work/bin:$PATH" "$@" PIPSTER_WINDOWS_QT="$qt" scripts/package windows) >"$signed.log" 2>&1 ||
         { tail -n 40 "$signed.log" >&2; fail "the signed build with $* failed"; }
     osslsigncode verify -CAfile "$signed/cert.pem" -in "$signed/build/package/${artifacts[1]}" >"$work/verify.log" 2>&1 ||
         { cat "$work/verify.log" >&2; fail "the installer built with $* is not signed with the certificate"; }
@@ -109,6 +118,33 @@ sign_as_documented() {
 }
 sign_as_documented PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=key.pem
 sign_as_documented PIPSTER_SIGN_PKCS12=signer.p12 PIPSTER_SIGN_PASSWORD_FILE=password.txt
+osslsigncode verify -CAfile "$signed/cert.pem" -in "$signed/build/package/${artifacts[1]}" >"$work/verify.log" 2>&1
+grep -q 'Message digest algorithm *: SHA256' "$work/verify.log" ||
+    fail "the installer's signature does not use SHA-256: $(grep -i 'digest' "$work/verify.log")"
+
+echo "a certificate that cannot sign stops the build at once, saying why in one line"
+(cd "$signed" &&
+    faketime '-60 days' openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=expired signer" \
+        -nodes -keyout expired-key.pem -out expired.pem 2>/dev/null &&
+    openssl genpkey -algorithm RSA -out other-key.pem 2>/dev/null &&
+    openssl pkey -in key.pem -aes256 -passout file:password.txt -out encrypted-key.pem) ||
+    fail "could not make the test's certificates"
+while read -r reason settings; do
+    status=0
+    # shellcheck disable=SC2086  # the settings are words
+    (cd "$signed" && env $settings PIPSTER_WINDOWS_QT="$qt" timeout 120 scripts/package windows) \
+        >"$work/refused.out" 2>"$work/refused.err" || status=$?
+    [ "$status" = 1 ] || fail "$settings: exit code $status"
+    grep -q "^Signing: .*$reason" "$work/refused.err" || fail "$settings said: $(cat "$work/refused.err")"
+    # (A tree with uncommitted changes adds its warning.)
+    [ "$(grep -vc '^Warning: the tree has uncommitted changes' "$work/refused.err")" = 1 ] ||
+        fail "$settings said more than one line: $(cat "$work/refused.err")"
+done <<'ROWS'
+expired PIPSTER_SIGN_CERT=expired.pem PIPSTER_SIGN_KEY=expired-key.pem
+is.not.the.certificate's PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=other-key.pem
+go.together PIPSTER_SIGN_KEY=key.pem
+encrypted PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=encrypted-key.pem
+ROWS
 unzip_to() { mkdir -p "$2" && (cd "$2" && cmake -E tar xf "$1"); }
 unzip_to "$signed/build/package/${artifacts[2]}" "$work/signed-zip"
 unzip_to "$work/a/build/package/${artifacts[2]}" "$work/unsigned-zip"
