@@ -78,6 +78,17 @@ for artifact in "${artifacts[@]}"; do
     fi
 done
 (cd "$work/a/build/package" && sha256sum -c --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
+# The zip's entries carry the last commit's time (in MS-DOS form, to the even second), as the
+# README says: the first local header's time and date, at bytes 10 and 12.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    zip=$work/a/build/package/${artifacts[2]}
+    read -r dos_time dos_date < <(od -An -tu2 -j 10 -N 4 "$zip")
+    entry=$(printf '%04d-%02d-%02d %02d:%02d:%02d' $((1980 + (dos_date >> 9))) $(((dos_date >> 5) & 15)) \
+        $((dos_date & 31)) $((dos_time >> 11)) $(((dos_time >> 5) & 63)) $(((dos_time & 31) * 2)))
+    commit=$(git -C "$source_dir" log -1 --format=%ct)
+    expected=$(date -u -d "@$((commit - commit % 2))" '+%Y-%m-%d %H:%M:%S')
+    [ "$entry" = "$expected" ] || fail "the zip's files are dated $entry, not the last commit's $expected"
+fi
 for artifact in "${artifacts[@]}"; do
     grep -q "  $artifact\$" "$work/a/build/package/SHA256SUMS" || fail "SHA256SUMS lacks $artifact"
 done

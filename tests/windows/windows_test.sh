@@ -102,7 +102,7 @@ copyright=${PIPSTER_EXPECTED_COPYRIGHT:?set by the test to the copyright line th
 
 echo "the installer names itself, and is sharp at any scale"
 strings=$(version_strings "$installer")
-for pair in "ProductName:pipster" "ProductVersion:$version" "FileDescription:pipster $version Setup" \
+for pair in "ProductName:pipster" "ProductVersion:$version" "FileVersion:$version" "FileDescription:pipster $version Setup" \
     "CompanyName:The pipster developers" "LegalCopyright:$copyright"; do
     expect_version_string installer "$strings" "${pair%%:*}" "${pair#*:}"
 done
