@@ -4,17 +4,59 @@
 # if the key has one, is read from the file PIPSTER_SIGN_PASSWORD_FILE, never taken on a command
 # line. Time-stamped only when PIPSTER_SIGN_TIMESTAMP_URL names a server; otherwise the signing
 # time is SOURCE_DATE_EPOCH's, where that is set. Each signature is verified as soon as it is made.
+# With PIPSTER_SIGNATURES naming a release's SIGNATURES file instead, no key is used: the
+# signature that file holds for exactly these bytes is attached, which gives the release's bytes.
+# Each signature made or attached is added to the file PIPSTER_SIGNATURES_RECORD, if set, under
+# the SHA-256 of the file it signs.
 # Usage: sign-windows.sh FILE
 #        sign-windows.sh --check   (the certificate and key only, before a build starts)
 # Anything wrong is said in one line on stderr, with status 1.
 set -euo pipefail
 
 fail() { echo "Signing: $*" >&2; exit 1; }
+first_line() { grep -m 1 . "$1" || echo "(no message)"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The uninstaller comes under a temporary name.
+name_of() {
+    local name
+    name=$(basename "$1")
+    [[ $name == pipster*.exe ]] || name=Uninstall.exe
+    echo "$name"
+}
+# record FILE UNSIGNED_SUM: its signature, in PEM, headed by what it signs.
+record() {
+    [ -n "${PIPSTER_SIGNATURES_RECORD:-}" ] || return 0
+    # (The installer and the zip each sign their own copy of pipster.exe.)
+    grep -qs "^$2 " "$PIPSTER_SIGNATURES_RECORD" && return 0
+    osslsigncode extract-signature -pem -in "$1" -out "$work/recorded.pem" >"$work/out" 2>&1 ||
+        fail "cannot read back the signature of $1: $(first_line "$work/out")"
+    { echo "$2  $(name_of "$1")"; cat "$work/recorded.pem"; } >>"$PIPSTER_SIGNATURES_RECORD"
+}
+
+if [ -n "${PIPSTER_SIGNATURES:-}" ]; then
+    [ "${1:-}" = --check ] && exit 0
+    file=$1
+    sum=$(sha256sum "$file" | cut -d' ' -f1)
+    awk -v sum="$sum" '$1 == sum { found = 1; next } found { print } /^-----END/ { if (found) exit }' \
+        "$PIPSTER_SIGNATURES" >"$work/signature.pem"
+    [ -s "$work/signature.pem" ] ||
+        fail "$PIPSTER_SIGNATURES holds no signature for $(name_of "$file") with SHA-256 $sum: this build's file is not the one that was signed"
+    # Whether the certificate is trusted is Windows' question (attach-signature fails on an
+    # untrusted one); here the signature must be this file's.
+    osslsigncode attach-signature -sigin "$work/signature.pem" -in "$file" -out "$file.signed" >"$work/out" 2>&1 || true
+    touch "$work/verify"
+    if [ -f "$file.signed" ]; then osslsigncode verify -in "$file.signed" >"$work/verify" 2>&1 || true; fi
+    if ! grep -q '^Calculated message digest' "$work/verify" || grep -q 'MISMATCH' "$work/verify"; then
+        rm -f "$file.signed"
+        fail "the signature for $(name_of "$file") in $PIPSTER_SIGNATURES does not fit it: $(first_line "$work/out")"
+    fi
+    mv "$file.signed" "$file"
+    record "$file" "$sum"
+    exit 0
+fi
 # Nothing here may ask for a pass phrase on a terminal: a build has none to answer.
 quiet() { setsid --wait "$@" </dev/null; }
-first_line() { grep -m 1 . "$1" || echo "(no message)"; }
 
 password=(-passin pass:)
 [ -n "${PIPSTER_SIGN_PASSWORD_FILE:-}" ] && password=(-passin "file:$PIPSTER_SIGN_PASSWORD_FILE")
@@ -54,6 +96,7 @@ fi
 [ "${1:-}" = --check ] && exit 0
 
 file=$1
+sum=$(sha256sum "$file" | cut -d' ' -f1)
 stamp=()
 if [ -n "${PIPSTER_SIGN_TIMESTAMP_URL:-}" ]; then
     stamp=(-ts "$PIPSTER_SIGN_TIMESTAMP_URL")
@@ -70,3 +113,4 @@ if ! osslsigncode verify -CAfile "$work/authorities.pem" -in "$file.signed" >"$w
     fail "the signature of $file does not verify: $(grep -m 1 -iE 'error|fail|expired|not' "$work/verify" || first_line "$work/verify")"
 fi
 mv "$file.signed" "$file"
+record "$file" "$sum"

@@ -120,8 +120,10 @@ if(PIPSTER_STRIP_NONDETERMINISM)
 endif()
 
 # Signed (Authenticode) when the build is configured with a certificate: pipster.exe before it is
-# packed, the uninstaller and the installer as NSIS writes them (see cmake/sign-windows.sh).
-if(DEFINED ENV{PIPSTER_SIGN_PKCS12} OR DEFINED ENV{PIPSTER_SIGN_CERT} OR DEFINED ENV{PIPSTER_SIGN_KEY})
+# packed, the uninstaller and the installer as NSIS writes them (see cmake/sign-windows.sh). The
+# same steps attach a release's signatures, when rebuilding it without the key.
+if(DEFINED ENV{PIPSTER_SIGN_PKCS12} OR DEFINED ENV{PIPSTER_SIGN_CERT} OR DEFINED ENV{PIPSTER_SIGN_KEY}
+   OR DEFINED ENV{PIPSTER_SIGNATURES})
   set(sign ${CMAKE_CURRENT_LIST_DIR}/sign-windows.sh)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/sign_staged.cmake.in sign_staged.cmake @ONLY)
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/sign_staged.cmake)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What anyone can check of a release: the Debian package, the Windows installer and the zip come
-# out byte for byte the same when built twice from this tree (the second time in a folder at
-# another path, later by 400 days, under umask 002, another time zone, a French locale and, run as
-# root, as the user nobody); the Windows programs of the French build start under wine; and, with
-# a certificate, pipster.exe, the uninstaller and the installer are signed, and pipster.exe with
-# its signature taken off is the unsigned build's.
+# out byte for byte the same when built twice from this tree (the second time from its source
+# tarball, made with git archive, in a folder at another path, later by 400 days, under umask 002,
+# another time zone, a French locale and, run as root, as the user nobody); the Windows programs
+# of the French build start under wine; and, with a certificate, pipster.exe, the uninstaller and
+# the installer are signed, pipster.exe with its signature taken off is the unsigned build's, and
+# the signed release is rebuilt without the key.
 # Usage: reproducible_test.sh SOURCE_DIR VERSION QT_DIR RENDER_RUN_EXE DLL_DIRS QT_PLUGIN_DIR
 # (the last three as for windows_test.sh)
 set -euo pipefail
@@ -46,7 +47,19 @@ echo "  in $((SECONDS - started)) s"
 
 echo "builds again elsewhere, later, under another umask, time zone and locale$([ "$(id -u)" = 0 ] && echo ", as nobody")"
 second=$work/b-at-a-longer-path/pipster
-copy "$second"
+# From a source tarball (git archive), as a release's source arrives without git, when the tree is
+# the last commit's; a tree with uncommitted changes is copied instead.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+    [ -z "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
+    echo "  from git archive HEAD"
+    mkdir -p "$second"
+    git -C "$source_dir" archive --format=tar.gz -o "$work/source.tar.gz" HEAD
+    tar -xzf "$work/source.tar.gz" -C "$second"
+    [ ! -e "$second/.git" ] || fail "the source tarball holds .git"
+else
+    echo "  from a copy: $source_dir is no git checkout, or has uncommitted changes"
+    copy "$second"
+fi
 # French, made from glibc's locale sources into a folder of the test's own.
 mkdir "$work/locale"
 localedef -i fr_FR -f UTF-8 "$work/locale/fr_FR.UTF-8" 2>/dev/null ||
@@ -132,6 +145,11 @@ sign_as_documented PIPSTER_SIGN_PKCS12=signer.p12 PIPSTER_SIGN_PASSWORD_FILE=pas
 osslsigncode verify -CAfile "$signed/cert.pem" -in "$signed/build/package/${artifacts[1]}" >"$work/verify.log" 2>&1
 grep -q 'Message digest algorithm *: SHA256' "$work/verify.log" ||
     fail "the installer's signature does not use SHA-256: $(grep -i 'digest' "$work/verify.log")"
+# The signed release, as it is published.
+release=$work/release
+mkdir "$release"
+cp "$signed/build/package/"{SIGNATURES,SHA256SUMS} "$signed/build/package/${artifacts[1]}" \
+    "$signed/build/package/${artifacts[2]}" "$release/"
 
 echo "a certificate that cannot sign stops the build at once, saying why in one line"
 (cd "$signed" &&
@@ -174,4 +192,24 @@ done
 osslsigncode remove-signature -in "$work/signed-zip/$program" -out "$work/unsigned.exe" >/dev/null
 cmp -s "$work/unsigned.exe" "$work/unsigned-zip/$program" ||
     fail "pipster.exe without its signature is not the unsigned build's"
+
+echo "rebuilds the signed release without its key, from its SIGNATURES"
+[ "$(grep -c '^-----BEGIN PKCS7-----$' "$release/SIGNATURES")" = 3 ] ||
+    fail "SIGNATURES does not hold three signatures: $(grep -v '^[A-Za-z0-9+/=-]*$' "$release/SIGNATURES")"
+for name in pipster.exe Uninstall.exe "${artifacts[1]}"; do
+    grep -Eq "^[0-9a-f]{64}  $name\$" "$release/SIGNATURES" || fail "SIGNATURES names no signature of $name"
+done
+# The unsigned tree, which holds no key: the signatures attached where the build would sign, as
+# the README gives it.
+rebuild() { (cd "$work/a" && env "$@" PIPSTER_WINDOWS_QT="$qt" scripts/package windows) >"$work/rebuild.log" 2>&1; }
+rebuild PIPSTER_SIGNATURES=../release/SIGNATURES || { tail -n 40 "$work/rebuild.log" >&2; fail "the rebuild with SIGNATURES failed"; }
+(cd "$work/a/build/package" && sha256sum -c --quiet ../../../release/SHA256SUMS) >"$work/sums.log" 2>&1 ||
+    fail "the rebuild does not give the signed release's sums: $(cat "$work/sums.log")"
+cmp -s "$work/a/build/package/SIGNATURES" "$release/SIGNATURES" || fail "the rebuild's SIGNATURES differ from the release's"
+# A rebuild that differs from what was signed (here: a signature missing) fails, naming the file.
+sed '/  pipster-.*\.exe$/,$d' "$release/SIGNATURES" >"$work/partial-signatures"
+if rebuild PIPSTER_SIGNATURES="$work/partial-signatures"; then fail "a rebuild with a signature missing succeeded"; fi
+grep -q "^Signing: .*holds no signature for ${artifacts[1]} with SHA-256" "$work/rebuild.log" ||
+    { tail -n 20 "$work/rebuild.log" >&2; fail "a missing signature was not named"; }
+[ ! -e "$work/a/build/package/${artifacts[1]}" ] || fail "the failed rebuild left an installer behind"
 echo PASS
