@@ -1,11 +1,17 @@
 #include "command_line.h"
 
+#include <QByteArray>
+#include <QChar>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
+#include <string>
+
+#include "core/answer_delivery.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -13,78 +19,162 @@
 
 namespace {
 
-// The answer reaches the user where they asked. On Windows pipster is a window program without
-// a console of its own: output redirected to a file, a pipe or NUL takes it as it is; started from
-// a console, it is written to that console; started from Explorer or the Start menu, a message
-// box shows it.
-void Show(const QString& answer) {
+// Text mode: on Windows line ends become CR LF, as the programs reading it expect there.
+bool WriteToStandardOutput(const std::string& text) {
+    const QByteArray bytes = QString::fromStdString(text).toLocal8Bit();
+    const auto size = static_cast<std::size_t>(bytes.size());
+    return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
+}
+
 #ifdef Q_OS_WIN
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    const DWORD type =
-        out == nullptr || out == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : GetFileType(out);
-    DWORD mode = 0;
-    const bool redirected = type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE ||
-                            (type == FILE_TYPE_CHAR && !GetConsoleMode(out, &mode));
-    if (!redirected) {
-        if (!AttachConsole(ATTACH_PARENT_PROCESS) ||
-            std::freopen("CONOUT$", "w", stdout) == nullptr) {
-            MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(answer.utf16()), L"pipster",
-                        MB_OK | MB_ICONINFORMATION);
-            return;
+// pipster is a window program: Windows gives it no console of its own.
+class WindowsChannels final : public AnswerChannels {
+public:
+    StandardOutput Output() const override {
+        if (output_ == nullptr || output_ == INVALID_HANDLE_VALUE) return StandardOutput::kNone;
+        switch (GetFileType(output_)) {
+            case FILE_TYPE_DISK:
+                return StandardOutput::kFile;
+            case FILE_TYPE_PIPE:
+                return StandardOutput::kPipe;
+            case FILE_TYPE_CHAR: {
+                DWORD mode = 0;
+                return GetConsoleMode(output_, &mode) != 0 ? StandardOutput::kConsole
+                                                           : StandardOutput::kOtherDevice;
+            }
+            default:
+                return StandardOutput::kNone;
         }
     }
+    bool WriteToOutput(const std::string& text) override { return WriteToStandardOutput(text); }
+    bool WriteToConsole(const std::string& text) override {
+        // The handle pipster was given, or else that of the console it has just attached to.
+        const bool own = Output() == StandardOutput::kConsole;
+        const HANDLE console = own ? output_
+                                   : CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                 OPEN_EXISTING, 0, nullptr);
+        if (console == INVALID_HANDLE_VALUE) return false;
+        const QString wide = QString::fromStdString(text);
+        DWORD written = 0;
+        const bool whole = WriteConsoleW(console, wide.utf16(), static_cast<DWORD>(wide.size()),
+                                         &written, nullptr) != 0 &&
+                           written == static_cast<DWORD>(wide.size());
+        if (!own) CloseHandle(console);
+        return whole;
+    }
+    ParentConsole AttachToParentConsole() override {
+        if (AttachConsole(ATTACH_PARENT_PROCESS) != 0) return ParentConsole::kAttached;
+        return GetLastError() == ERROR_ACCESS_DENIED ? ParentConsole::kAlreadyAttached
+                                                     : ParentConsole::kNone;
+    }
+    void ShowInMessageBox(const std::string& text) override {
+        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(QString::fromStdString(text).utf16()),
+                    L"pipster", MB_OK | MB_ICONINFORMATION);
+    }
+
+private:
+    HANDLE output_ = GetStdHandle(STD_OUTPUT_HANDLE);
+};
 #endif
-    std::fputs(answer.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
+
+// The answer reaches the user where they asked: on standard output, and on Windows, where a window
+// program has none unless it is redirected, in the console it was started from or a message box.
+int Answer(const QString& text, const QString& box_text) {
+#ifdef Q_OS_WIN
+    WindowsChannels channels;
+    const bool delivered = DeliverAnswer(channels, text.toStdString(), box_text.toStdString());
+#else
+    Q_UNUSED(box_text);
+    const bool delivered = WriteToStandardOutput(text.toStdString());
+#endif
+    if (delivered) return 0;
+    std::fputs("pipster: cannot write the answer to standard output\n", stderr);
+    return 1;
+}
+
+const QString kDescription = QStringLiteral(
+    "A window that fills with dice, one a second, until the number asked for is drawn.");
+
+// The program's own options, then Qt's standard options that mean something where the program
+// runs, listed for the reader; Qt itself reads them.
+QList<QCommandLineOption> Options() {
+    QList<QCommandLineOption> options{
+        {{QStringLiteral("h"), QStringLiteral("help")},
+         QStringLiteral("Shows this help and exits.")},
+        {{QStringLiteral("v"), QStringLiteral("version")},
+         QStringLiteral("Shows the version and exits.")},
+    };
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    options << QCommandLineOption(QStringLiteral("platform"),
+                                  QStringLiteral("Qt: the windowing system, xcb (X11) or wayland."),
+                                  QStringLiteral("name"))
+            << QCommandLineOption(QStringLiteral("display"),
+                                  QStringLiteral("Qt: the X display to open (xcb only)."),
+                                  QStringLiteral("display"))
+            << QCommandLineOption(QStringLiteral("platformtheme"),
+                                  QStringLiteral("Qt: the desktop theme to follow."),
+                                  QStringLiteral("theme"));
+#endif
+    options << QCommandLineOption(QStringLiteral("style"),
+                                  QStringLiteral("Qt: the widget style, for instance Fusion."),
+                                  QStringLiteral("style"))
+            << QCommandLineOption(QStringLiteral("reverse"),
+                                  QStringLiteral("Qt: lays the window out right to left."));
+    return options;
 }
 
 }  // namespace
 
+QString MessageBoxHelp() {
+    // The description broken at blanks into lines of at most kWidth characters.
+    constexpr qsizetype kWidth = 60;
+    QString description = kDescription;
+    for (qsizetype start = 0; description.size() - start > kWidth;) {
+        const qsizetype blank = description.lastIndexOf(QLatin1Char(' '), start + kWidth);
+        if (blank < start) break;  // a word longer than a line stays whole
+        description[blank] = QLatin1Char('\n');
+        start = blank + 1;
+    }
+    QString text =
+        QStringLiteral("Usage: pipster [options]\n") + description + QStringLiteral("\n\nOptions:");
+    for (const QCommandLineOption& option : Options()) {
+        QStringList names;
+        for (const QString& name : option.names()) {
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        }
+        QString line = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty()) line += QStringLiteral(" <%1>").arg(option.valueName());
+        text += QStringLiteral("\n") + line + QStringLiteral("\n    ") + option.description();
+    }
+    return text;
+}
+
 std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "A window that fills with dice, one a second, until the number asked for is drawn."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version and exits."));
-    parser.addOptions({help, version});
-    // Qt's standard options that mean something where the program runs, listed for the reader;
-    // Qt itself reads them.
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    parser.addOptions({
-        {QStringLiteral("platform"),
-         QStringLiteral("Qt: the windowing system, xcb (X11) or wayland."), QStringLiteral("name")},
-        {QStringLiteral("display"), QStringLiteral("Qt: the X display to open (xcb only)."),
-         QStringLiteral("display")},
-        {QStringLiteral("platformtheme"), QStringLiteral("Qt: the desktop theme to follow."),
-         QStringLiteral("theme")},
-    });
-#endif
-    parser.addOptions({
-        {QStringLiteral("style"), QStringLiteral("Qt: the widget style, for instance Fusion."),
-         QStringLiteral("style")},
-        {QStringLiteral("reverse"), QStringLiteral("Qt: lays the window out right to left.")},
-    });
+    parser.setApplicationDescription(kDescription);
+    const QList<QCommandLineOption> options = Options();
+    parser.addOptions(options);
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     // Options of Qt's not listed above are not errors here: they are Qt's to read.
     parser.parse(arguments);
-    bool helpAsked = parser.isSet(help);
+    bool helpAsked = parser.isSet(options[0]);
 #ifdef Q_OS_WIN
     helpAsked = helpAsked || arguments.contains(QStringLiteral("/?"));  // Windows' own way to ask
 #endif
     if (helpAsked) {
         // No application object exists yet (a QApplication would need the display), so Qt does
         // not know the program's name for the usage line.
-        Show(parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                       QStringLiteral("pipster")));
-    } else if (parser.isSet(version)) {
-        Show(QStringLiteral("pipster " PIPSTER_VERSION "\n"));
-    } else {
-        return std::nullopt;
+        return Answer(parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                QStringLiteral("pipster")),
+                      MessageBoxHelp());
     }
-    return 0;
+    if (parser.isSet(options[1])) {
+        return Answer(QStringLiteral("pipster " PIPSTER_VERSION "\n"),
+                      QStringLiteral("pipster " PIPSTER_VERSION));
+    }
+    return std::nullopt;
 }

@@ -108,6 +108,12 @@ for option in --version -v; do
         fail "pipster $option said: $(od -c "$work/out" | head -n 3)"
     [ ! -s "$work/err" ] || fail "pipster $option printed on stderr: $(cat "$work/err")"
 done
+# An answer that cannot be written (a full disk, a closed pipe) is a failure, said once.
+status=0
+headless "$pipster" --version >/dev/full 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "pipster --version to a full disk: exit code $status"
+[ "$(cat "$work/err")" = "pipster: cannot write the answer to standard output" ] ||
+    fail "pipster --version to a full disk said: $(cat "$work/err")"
 for option in --help -h; do
     headless "$pipster" -style fusion "$option" >"$work/out" 2>"$work/err" || fail "pipster $option failed"
     grep -q '^Usage: pipster \[options\]$' "$work/out" || fail "pipster $option said: $(cat "$work/out")"
