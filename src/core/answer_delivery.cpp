@@ -1,22 +1,22 @@
 #include "core/answer_delivery.h"
 
-bool DeliverAnswer(AnswerChannels& channels, const std::string& text, const std::string& box_text) {
+bool DeliverAnswer(AnswerChannels& channels, const Answer& answer) {
     switch (channels.Output()) {
         case StandardOutput::kFile:
         case StandardOutput::kPipe:
         case StandardOutput::kOtherDevice:
             // The user sent the answer there: a message box would be no substitute in a script.
-            return channels.WriteToOutput(text);
+            return channels.WriteToOutput(answer.text);
         case StandardOutput::kConsole:
-            if (channels.WriteToConsole(text)) return true;
+            if (channels.WriteToConsole(answer.text)) return true;
             break;
         case StandardOutput::kNone:
             if (channels.AttachToParentConsole() != ParentConsole::kNone &&
-                channels.WriteToConsole(text)) {
+                channels.WriteToConsole(answer.text)) {
                 return true;
             }
             break;
     }
-    channels.ShowInMessageBox(box_text);
+    channels.ShowInMessageBox(answer.box_text);
     return true;
 }

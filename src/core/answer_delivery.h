@@ -33,9 +33,15 @@ public:
     virtual void ShowInMessageBox(const std::string& text) = 0;
 };
 
-// Gives the UTF-8 text where the user asked for it: as it stands to a file, a pipe or a device;
-// to the console pipster runs in, or else the one it was started from. When there is no console,
-// or writing to it fails, a message box shows box_text (the same answer laid out for a box), so
-// the answer is never lost. Returns false only when writing to a redirection failed (a full disk,
-// a closed pipe), which the exit status reports.
-bool DeliverAnswer(AnswerChannels& channels, const std::string& text, const std::string& box_text);
+// One answer, in UTF-8, in the two forms it takes.
+struct Answer {
+    std::string text;      // as a console, a file or a pipe takes it
+    std::string box_text;  // laid out for a message box
+};
+
+// Gives the answer where the user asked for it: as it stands to a file, a pipe or a device; to
+// the console pipster runs in, or else the one it was started from. When there is no console, or
+// writing to it fails, a message box shows box_text, so the answer is never lost. Returns false
+// only when writing to a redirection failed (a full disk, a closed pipe), which the exit status
+// reports.
+bool DeliverAnswer(AnswerChannels& channels, const Answer& answer);

@@ -80,13 +80,12 @@ private:
 
 // The answer reaches the user where they asked: on standard output, and on Windows, where a window
 // program has none unless it is redirected, in the console it was started from or a message box.
-int Answer(const QString& text, const QString& box_text) {
+int Give(const Answer& answer) {
 #ifdef Q_OS_WIN
     WindowsChannels channels;
-    const bool delivered = DeliverAnswer(channels, text.toStdString(), box_text.toStdString());
+    const bool delivered = DeliverAnswer(channels, answer);
 #else
-    Q_UNUSED(box_text);
-    const bool delivered = WriteToStandardOutput(text.toStdString());
+    const bool delivered = WriteToStandardOutput(answer.text);
 #endif
     if (delivered) return 0;
     std::fputs("pipster: cannot write the answer to standard output\n", stderr);
@@ -168,13 +167,11 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
     if (helpAsked) {
         // No application object exists yet (a QApplication would need the display), so Qt does
         // not know the program's name for the usage line.
-        return Answer(parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                                QStringLiteral("pipster")),
-                      MessageBoxHelp());
+        const QString help = parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                       QStringLiteral("pipster"));
+        return Give({help.toStdString(), MessageBoxHelp().toStdString()});
     }
-    if (parser.isSet(options[1])) {
-        return Answer(QStringLiteral("pipster " PIPSTER_VERSION "\n"),
-                      QStringLiteral("pipster " PIPSTER_VERSION));
-    }
+    if (parser.isSet(options[1]))
+        return Give({"pipster " PIPSTER_VERSION "\n", "pipster " PIPSTER_VERSION});
     return std::nullopt;
 }

@@ -34,79 +34,82 @@ public:
 
 struct Case {
     const char* name;
+    std::vector<std::string> calls;  // where the answer went, in order
     StandardOutput output;
+    ParentConsole parent;
     bool output_writes;
     bool console_writes;
-    ParentConsole parent;
-    std::vector<std::string> calls;
     bool delivered;
 };
+
+constexpr bool kWrites = true;
+constexpr bool kFails = false;
 
 // How pipster was started, and where its answer must end up.
 const Case kCases[] = {
     {"redirected to a file",
+     {"output:text"},
      StandardOutput::kFile,
-     true,
-     true,
      ParentConsole::kNone,
-     {"output:text"},
+     kWrites,
+     kWrites,
      true},
-    {"piped", StandardOutput::kPipe, true, true, ParentConsole::kNone, {"output:text"}, true},
+    {"piped", {"output:text"}, StandardOutput::kPipe, ParentConsole::kNone, kWrites, kWrites, true},
     {"to NUL",
-     StandardOutput::kOtherDevice,
-     true,
-     true,
-     ParentConsole::kNone,
      {"output:text"},
+     StandardOutput::kOtherDevice,
+     ParentConsole::kNone,
+     kWrites,
+     kWrites,
      true},
     {"redirected to a full disk",
-     StandardOutput::kFile,
-     false,
-     true,
-     ParentConsole::kNone,
      {"output:text"},
+     StandardOutput::kFile,
+     ParentConsole::kNone,
+     kFails,
+     kWrites,
      false},
     {"in a console",
-     StandardOutput::kConsole,
-     true,
-     true,
-     ParentConsole::kNone,
      {"console:text"},
+     StandardOutput::kConsole,
+     ParentConsole::kNone,
+     kWrites,
+     kWrites,
      true},
     {"in a console that refuses the text",
-     StandardOutput::kConsole,
-     true,
-     false,
-     ParentConsole::kNone,
      {"console:text", "box:box text"},
+     StandardOutput::kConsole,
+     ParentConsole::kNone,
+     kWrites,
+     kFails,
      true},
     {"from a console, without handles",
-     StandardOutput::kNone,
-     true,
-     true,
-     ParentConsole::kAttached,
      {"attach", "console:text"},
+     StandardOutput::kNone,
+     ParentConsole::kAttached,
+     kWrites,
+     kWrites,
      true},
     {"with a console attached already",
-     StandardOutput::kNone,
-     true,
-     true,
-     ParentConsole::kAlreadyAttached,
      {"attach", "console:text"},
+     StandardOutput::kNone,
+     ParentConsole::kAlreadyAttached,
+     kWrites,
+     kWrites,
      true},
     {"from the desktop",
-     StandardOutput::kNone,
-     true,
-     true,
-     ParentConsole::kNone,
      {"attach", "box:box text"},
+     StandardOutput::kNone,
+     ParentConsole::kNone,
+     kWrites,
+     kWrites,
      true},
     {"attached to a console that refuses the text",
-     StandardOutput::kNone,
-     true,
-     false,
-     ParentConsole::kAttached,
      {"attach", "console:text", "box:box text"},
+     StandardOutput::kNone,
+     ParentConsole::kAttached,
+     kWrites,
+     kFails,
      true},
 };
 
@@ -118,7 +121,7 @@ TEST(DeliverAnswerTest, ReachesTheUserWhereverPipsterWasStarted) {
         channels.output_writes = c.output_writes;
         channels.console_writes = c.console_writes;
         channels.parent = c.parent;
-        EXPECT_EQ(DeliverAnswer(channels, "text", "box text"), c.delivered);
+        EXPECT_EQ(DeliverAnswer(channels, {"text", "box text"}), c.delivered);
         EXPECT_EQ(channels.calls, c.calls);
     }
 }
