@@ -65,10 +65,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGE_FILE_NAME pipster-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY pipster)
 set(CPACK_STRIP_FILES ON)
-# One entry in Apps & features whatever the version, so installing again replaces it; the copy
-# that is there is uninstalled first (silently too, with /S).
+# One entry in Apps & features whatever the version, so installing again replaces it.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY pipster)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # A 64-bit installer for the 64-bit program, which keeps no file times: the same commit makes the
 # same bytes (with SOURCE_DATE_EPOCH set, the time stamps of the program files are its). Its own
 # name, version and copyright in its Properties.
@@ -81,32 +79,12 @@ string(JOIN "\n" CPACK_NSIS_DEFINES
   "VIAddVersionKey FileVersion ${PROJECT_VERSION}"
   "VIAddVersionKey FileDescription 'pipster ${PROJECT_VERSION} Setup'"
   "VIAddVersionKey CompanyName '${PIPSTER_PUBLISHER}'"
-  "VIAddVersionKey LegalCopyright '${PIPSTER_COPYRIGHT}'"
-  # Its own line where NSIS would name itself (CPack's setting for it trims, which NSIS can do
-  # only when it runs on Windows).
-  "BrandingText 'pipster ${PROJECT_VERSION}'")
-# Sharp at any scale.
+  "VIAddVersionKey LegalCopyright '${PIPSTER_COPYRIGHT}'")
+# Sharp at any scale: a DPI-aware installer with the die at twice its size at 96 DPI.
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# pipster has no licence yet: no licence page (CPack's placeholder text is none).
-set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
-# "Run pipster" on the finish page; the program lies at the top of the installed folder.
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN pipster.exe)
-set(CPACK_NSIS_DISPLAY_NAME pipster)
-set(CPACK_NSIS_PACKAGE_NAME pipster)
-set(CPACK_NSIS_INSTALLED_ICON_NAME pipster.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/icons/${PIPSTER_APP_ID}.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CPACK_NSIS_MUI_ICON})
-# The Start menu's one shortcut, "pipster" directly under Programs, to pipster.exe at the top of
-# the installed folder (uninstalling is Apps & features' business).
-set(CPACK_NSIS_CREATE_ICONS_EXTRA "CreateShortCut '$SMPROGRAMS\\\\pipster.lnk' '$INSTDIR\\\\pipster.exe'")
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\pipster.lnk'")
-# The template leaves the publisher's key behind, empty.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-    "DeleteRegKey SHCTX 'Software\\\\${PIPSTER_PUBLISHER}\\\\pipster'\nDeleteRegKey /ifempty SHCTX 'Software\\\\${PIPSTER_PUBLISHER}'")
-# Apps & features shows the size it is told, in KiB: that of the installed files.
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
-    "SectionGetSize 0 $0\nWriteRegDWORD SHCTX 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\pipster' 'EstimatedSize' $0")
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/data/icons/installer-welcome.bmp)
 # The zip's entries in one order, with one time, owner and mode whatever the build's clock, time
 # zone, umask and file system.
 if(CMAKE_CROSSCOMPILING)
@@ -131,25 +109,7 @@ if(DEFINED ENV{PIPSTER_SIGN_PKCS12} OR DEFINED ENV{PIPSTER_SIGN_CERT} OR DEFINED
   string(APPEND CPACK_NSIS_DEFINES "\n!uninstfinalize '\\\"${sign}\\\" \\\"%1\\\"' = 0"
                                    "\n!finalize '\\\"${sign}\\\" \\\"%1\\\"' = 0")
 endif()
-# CPack's installer script, less what a Windows user would not expect of it: a Start menu folder
-# to choose, an Uninstall shortcut, and a question before an installed copy is replaced.
-file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in template)
-function(pipster_nsis_change old new)
-  string(FIND "${template}" "${old}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "CPack's NSIS.template.in has changed: it no longer holds\n${old}")
-  endif()
-  string(REPLACE "${old}" "${new}" changed "${template}")
-  set(template "${changed}" PARENT_SCOPE)
-endfunction()
-pipster_nsis_change("  !insertmacro MUI_PAGE_STARTMENU Application $STARTMENU_FOLDER"
-  "  Function SkipPage\n    Abort\n  FunctionEnd\n  !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipPage\n  !insertmacro MUI_PAGE_STARTMENU Application $STARTMENU_FOLDER")
-pipster_nsis_change("  CreateDirectory \"$SMPROGRAMS\\$STARTMENU_FOLDER\"\n" "")
-pipster_nsis_change("  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall.lnk\" \"$INSTDIR\\@CPACK_NSIS_UNINSTALL_NAME@.exe\"\n" "")
-pipster_nsis_change("  MessageBox MB_YESNOCANCEL|MB_ICONEXCLAMATION \\
-  \"@CPACK_NSIS_PACKAGE_NAME@ is already installed. $\\n$\\nDo you want to uninstall the old version before installing the new one?\" \\
-  /SD IDYES IDYES uninst IDNO inst
-  Abort" "  Goto uninst")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in "${template}")
-set(CPACK_MODULE_PATH ${CMAKE_CURRENT_BINARY_DIR}/nsis)
+# The installer's script is pipster's own (cmake/nsis/NSIS.template.in): welcome, folder, files,
+# finish, and around them the handling of an installed copy and of a running pipster.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)
 include(CPack)

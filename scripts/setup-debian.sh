@@ -26,7 +26,8 @@ fi
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb xauth procps openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
-               googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal)
+               googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal
+               libxml2-utils)
 fi
 
 missing=()

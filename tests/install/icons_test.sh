@@ -14,6 +14,8 @@ for size in "${png_sizes[@]}"; do
     [ "$(identify -format '%wx%h' "data/icons/$icon_id-$size.png")" = "${size}x$size" ] ||
         fail "$icon_id-$size.png is not ${size}x$size"
 done
+[ "$(identify -format '%m %wx%h %[channels]' data/icons/installer-welcome.bmp)" = "BMP3 $installer_size srgb" ] ||
+    fail "installer-welcome.bmp is not an uncompressed $installer_size bitmap"
 listed() { printf '%s\n' "$@" | sort -n | tr '\n' ' '; }
 [ "$(icotool -l "data/icons/$icon_id.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\1 .*/\1/p' | sort -n | tr '\n' ' ')" = \
   "$(listed "${ico_sizes[@]}")" ] || fail "the .ico does not hold ${ico_sizes[*]}"

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # pipster for Windows as a Windows user gets it, under wine in a prefix of its own inside the
-# build folder. "installer": names itself; installs through its pages, twice, starting pipster
-# from the last; installs silently over it and again, names itself and its needs in pipster.exe,
-# answers --version and /? in a console and in a message box, passes the real-window test from the
-# installed folder, and uninstalls silently without a trace. "zip": unpacked into a
-# folder whose path has a space and a non-ASCII letter, passes the real-window test from there.
-# Usage: windows_test.sh installer|zip PACKAGE_DIR VERSION RENDER_RUN_EXE DLL_DIRS QT_PLUGIN_DIR
-# (DLL_DIRS: where render_run.exe finds Qt's and the compiler's DLLs, separated by colons)
+# build folder. "installer": names itself; installs through its pages, starting pipster from the
+# last; with pipster running, refuses to install or uninstall until it is closed; changes nothing
+# when cancelled over an installed copy; installs silently over it, names itself and its needs in
+# pipster.exe, answers --version and /? in a console, redirected, piped and in a message box;
+# keeps the folder the user chose; passes the real-window test from the installed folder, and
+# uninstalls silently without a trace. "zip": unpacked into a folder whose path has a space and a
+# non-ASCII letter, passes the real-window test from there.
+# Usage: windows_test.sh installer|zip PACKAGE_DIR VERSION RENDER_RUN_EXE DLL_DIRS QT_PLUGIN_DIR [PROBE_EXE]
+# (DLL_DIRS: where render_run.exe finds Qt's and the compiler's DLLs, separated by colons;
+# PROBE_EXE, for the installer: windows_probe.exe, which reads back a console's text and a
+# window's controls)
 set -euo pipefail
 
 form=$1
@@ -15,8 +19,9 @@ version=$3
 render_run_exe=$4
 dll_dirs=$5
 qt_plugins=$6
+probe_exe=${7:-}
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in wine wineserver wrestool iconv Xvfb openbox xdotool wmctrl import; do
+for tool in wine wineserver wrestool iconv xmllint strings Xvfb openbox xdotool wmctrl import; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh" >&2; exit 1; }
 done
 
@@ -49,7 +54,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 running_here() {
     local pid
     for pid in $(pgrep -f 'pipster\.exe'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
     done
     true
 }
@@ -85,6 +90,7 @@ if [ "$form" = zip ]; then
 fi
 
 installer=$packages/pipster-$version-windows-x64.exe
+[ -f "$probe_exe" ] || fail "the installer's test needs windows_probe.exe"
 installed="$drive_c/Program Files/pipster"
 programs="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pipster'
@@ -97,6 +103,20 @@ version_strings() {
 expect_version_string() {
     [ "$(grep -A1 -x "$3" <<<"$2" | tail -n 1)" = "$4" ] || fail "$1's version resource lacks $3 $4"
 }
+# expect_fixed_version WHAT FILE: the numbers Properties shows as "File version" and "Product
+# version" (the fixed block after its signature bd 04 ef fe) are the version's, with a fourth 0
+expect_fixed_version() {
+    local b
+    read -ra b < <(wrestool -x --raw --type=16 "$2" | od -An -v -tu1 | tr -s ' \n' ' ' |
+        grep -o ' 189 4 239 254\( [0-9]*\)\{20\}' | head -n 1)
+    ((${#b[@]} == 24)) || fail "$1 has no fixed version block"
+    word() { echo $((b[$1] + 256 * b[$1 + 1])); }
+    local file product
+    file="$(word 10).$(word 8).$(word 14).$(word 12)"
+    product="$(word 18).$(word 16).$(word 22).$(word 20)"
+    [ "$file $product" = "$version.0 $version.0" ] ||
+        fail "$1's fixed version block says file version $file, product version $product"
+}
 # As the build wrote it: the year of its SOURCE_DATE_EPOCH, or of the day it was configured.
 copyright=${PIPSTER_EXPECTED_COPYRIGHT:?set by the test to the copyright line the build wrote}
 
@@ -106,6 +126,7 @@ for pair in "ProductName:pipster" "ProductVersion:$version" "FileVersion:$versio
     "CompanyName:The pipster developers" "LegalCopyright:$copyright"; do
     expect_version_string installer "$strings" "${pair%%:*}" "${pair#*:}"
 done
+expect_fixed_version installer "$installer"
 wrestool -x --raw --type=24 "$installer" | grep -Eq '<dpiAware[^>]*>true</dpiAware>' ||
     fail "the installer's manifest does not declare it DPI-aware"
 
@@ -116,6 +137,7 @@ trap 'finish; end_session' EXIT
 start_display || fail "no display"
 openbox >/dev/null 2>&1 &
 pids+=($!)
+cp "$probe_exe" "$drive_c/windows_probe.exe"
 # find_window TITLE_REGEX: the newest visible window of that title, within 2 minutes (asked again
 # where xdotool trips over a window closing while it searches)
 find_window() {
@@ -127,46 +149,77 @@ find_window() {
     done
     return 1
 }
-# enter_on_page: Enter on the installer's page now showing, once it has been shown a moment
-enter_on_page() {
+# key_on_page KEY: KEY on the installer's page (or question) now showing, once it has been shown
+# a moment
+key_on_page() {
     local window
     sleep 1.5
-    window=$(find_window '^pipster Setup ?$') || fail "no installer window"
-    xdotool windowactivate --sync "$window" key Return 2>/dev/null ||
-        fail "the installer window went away before Enter"
+    window=$(find_window '^pipster (Setup|Uninstall) ?$') || fail "no installer window"
+    xdotool windowactivate --sync "$window" key "$1" 2>/dev/null ||
+        fail "the installer window went away before $1"
 }
-# install_by_hand: the installer as a user goes through it, Enter on each page: the welcome page,
-# the folder, and, once the files are in, the finish page with "Run pipster" ticked. Any page
-# more (a licence, a Start menu folder, a question) and pipster never starts.
-install_by_hand() {
-    local setup
-    touch "$work/started"
-    wine "$installer" >>"$log" 2>&1 &
-    setup=$!
-    enter_on_page # welcome
-    enter_on_page # the folder
+# controls TITLE: "class: text" of each control of the windows so titled, as windows_probe reads
+# them, one a line
+controls() {
+    rm -f "$drive_c/probe.txt"
+    wine "$drive_c/windows_probe.exe" window 'C:\probe.txt' "$1" >>"$log" 2>&1 ||
+        fail "no window $1 to read"
+    tr -d '\r' <"$drive_c/probe.txt"
+}
+# What an installed copy is: its files, its shortcut and its Apps & features entry.
+installed_state() {
+    find "$drive_c/Program Files" "$programs" -printf '%p %s\n' | sort
+    reg_query "$uninstall_key" /s
+}
+# batch NAME LINE...: a batch file C:\NAME.cmd, with Windows' line ends, in the console's code
+# page as cmd reads it
+batch() {
+    local name=$1
+    shift
+    printf '%s\r\n' '@echo off' "$@" | iconv -f UTF-8 -t CP437 >"$drive_c/$name.cmd"
+}
+close_pipster() {
+    wmctrl -c Form1
+    for _ in $(seq 600); do [ -z "$(running_here)" ] && return 0; sleep 0.2; done
+    fail "pipster did not close: $(running_here)"
+}
+# finish_by_hand SETUP: once the files are in, the finish page with "Run pipster" ticked: Enter
+# starts pipster. With "keep" it is left running.
+finish_by_hand() {
     # The uninstaller is written last (over the old one when installing again).
     for _ in $(seq 600); do [ "$installed/Uninstall.exe" -nt "$work/started" ] && break; sleep 0.2; done
     [ "$installed/Uninstall.exe" -nt "$work/started" ] ||
         fail "nothing installed after the welcome and folder pages"
     sleep 1.5
     import -window root "$HOME/installer-last-page.png"
-    enter_on_page # the finish page
+    key_on_page Return # the finish page
     find_window '^Form1$' >/dev/null ||
         fail "the finish page did not start pipster (the page: $HOME/installer-last-page.png)"
     rm "$HOME/installer-last-page.png"
     [ -n "$(running_here)" ] || fail "pipster runs, but not as a program of this test's prefix"
-    wmctrl -c Form1
-    wait "$setup" || fail "the installer failed"
-    wineserver -w
+    [ "${2:-}" = keep ] || close_pipster
+    wait "$1" || fail "the installer failed"
 }
 
-echo "installs through its pages: no licence, no folder in the Start menu, pipster started at the end"
-install_by_hand
+echo "installs through its pages: its own name at their foot, no licence, no folder in the Start menu, pipster started at the end"
+touch "$work/started"
+wine "$installer" >>"$log" 2>&1 &
+setup=$!
+key_on_page Return # welcome
+page=$(controls 'pipster Setup')
+grep -Eqx "Static: pipster $version ?" <<<"$page" || fail "the installer's pages are not branded pipster $version: $page"
+if grep -qi nullsoft <<<"$page"; then fail "the installer names NSIS: $page"; fi
+grep -qxF 'Edit: C:\Program Files\pipster' <<<"$page" || fail "the folder page offers: $page"
+key_on_page Return # the folder
+finish_by_hand "$setup" keep
 [ -f "$installed/pipster.exe" ] || fail "no pipster.exe in Program Files"
 [ -f "$installed/platforms/qwindows.dll" ] || fail "no platform plugin beside pipster.exe"
 [ -f "$programs/pipster.lnk" ] || fail "no Start menu shortcut pipster directly under Programs"
 [ ! -e "$programs/pipster" ] || fail "a Start menu folder: $(find "$programs/pipster")"
+# (a shortcut keeps it in UTF-16 or, as wine writes it, in the ANSI code page)
+shortcut=$(strings -el "$programs/pipster.lnk"; strings "$programs/pipster.lnk")
+grep -qF 'Fill a window with dice, one a second' <<<"$shortcut" ||
+    fail "the shortcut has no description for its tooltip"
 # The notices of what it ships of others' work, and their licence texts, installed beside it as
 # the zip has them.
 mkdir "$work/zip"
@@ -175,8 +228,56 @@ for notice in THIRD-PARTY-NOTICES.txt licenses; do
     diff -r "$work/zip/pipster-$version-windows-x64/$notice" "$installed/$notice" >/dev/null ||
         fail "the installed $notice is not the zip's"
 done
-echo "installing it again through its pages replaces it without a question"
-install_by_hand
+
+echo "while pipster runs, installing or uninstalling silently refuses with status 2 and changes nothing"
+before=$(installed_state)
+status=0
+wine "$installer" /S >>"$log" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "a silent install while pipster runs ended with $status"
+[ "$(installed_state)" = "$before" ] || fail "a silent install while pipster runs changed: $(diff <(echo "$before") <(installed_state))"
+# In place (_?=, which must stand unquoted, as wine would not leave it), so that its status is the
+# uninstaller's own.
+batch uninstall '"C:\Program Files\pipster\Uninstall.exe" /S _?=C:\Program Files\pipster' 'exit %errorlevel%'
+status=0
+wine cmd /c 'C:\uninstall.cmd' >>"$log" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "a silent uninstall while pipster runs ended with $status"
+[ "$(installed_state)" = "$before" ] || fail "a silent uninstall while pipster runs changed: $(diff <(echo "$before") <(installed_state))"
+
+echo "while pipster runs, uninstalling by hand asks to close it, and Cancel keeps everything"
+wine "$installed/Uninstall.exe" >>"$log" 2>&1
+question=$(controls 'pipster Uninstall')
+grep -q '^Static: pipster is running. Close it, then choose Retry.$' <<<"$question" ||
+    fail "the uninstaller did not ask to close pipster: $question"
+key_on_page Escape
+for _ in $(seq 150); do pgrep -f 'Au_\.exe' >/dev/null || break; sleep 0.2; done
+[ "$(installed_state)" = "$before" ] || fail "a cancelled uninstall changed: $(diff <(echo "$before") <(installed_state))"
+
+echo "while pipster runs, installing by hand asks to close it at Install, and replaces it after Retry"
+touch "$work/started"
+wine "$installer" >>"$log" 2>&1 &
+setup=$!
+key_on_page Return # welcome
+key_on_page Return # the folder: Install
+question=$(controls 'pipster Setup')
+grep -q '^Static: pipster is running. Close it, then choose Retry.$' <<<"$question" ||
+    fail "the installer did not ask to close pipster: $question"
+[ "$(installed_state)" = "$before" ] || fail "the installer changed things while it asked: $(diff <(echo "$before") <(installed_state))"
+close_pipster
+key_on_page Return # Retry
+finish_by_hand "$setup"
+
+echo "opening the installer over it and cancelling, on the welcome or the folder page, changes nothing"
+before=$(installed_state)
+for pages_before in 0 1; do
+    wine "$installer" >>"$log" 2>&1 &
+    setup=$!
+    for _ in $(seq "$pages_before"); do key_on_page Return; done
+    key_on_page Escape
+    key_on_page Return # Yes, quit
+    wait "$setup" || true
+    [ "$(installed_state)" = "$before" ] ||
+        fail "cancelling after $pages_before pages changed: $(diff <(echo "$before") <(installed_state))"
+done
 
 echo "installs silently over it"
 run "$installer" /S || fail "the installer failed"
@@ -184,9 +285,11 @@ run "$installer" /S || fail "the installer failed"
 entry=$(reg_query "$uninstall_key")
 for value in 'DisplayName +REG_SZ +pipster' "DisplayVersion +REG_SZ +$version" \
     'Publisher +REG_SZ +The pipster developers' 'DisplayIcon +REG_SZ +C:\\Program Files\\pipster\\pipster.exe' \
+    'InstallLocation +REG_SZ +C:\\Program Files\\pipster' \
     'UninstallString +REG_SZ +"C:\\Program Files\\pipster\\Uninstall.exe"' 'EstimatedSize +REG_DWORD +0x'; do
-    grep -Eq "^ +$value" <<<"$entry" || fail "the Apps & features entry lacks $value: $entry"
+    grep -Eq "^ +$value\$|^ +$value" <<<"$entry" || fail "the Apps & features entry lacks $value: $entry"
 done
+if grep -q StartMenu <<<"$entry"; then fail "the Apps & features entry names a Start menu folder: $entry"; fi
 # The size it gives, in KiB, is that of the installed files (NSIS counts each file in whole KiB,
 # rounded up).
 size_kib=$(( $(sed -n 's/^ *EstimatedSize *REG_DWORD *//p' <<<"$entry") ))
@@ -203,30 +306,64 @@ for pair in ProductName:pipster ProductVersion:"$version" FileVersion:"$version"
     OriginalFilename:pipster.exe FileDescription:pipster "LegalCopyright:$copyright"; do
     expect_version_string pipster.exe "$strings" "${pair%%:*}" "${pair#*:}"
 done
+expect_fixed_version pipster.exe "$installed/pipster.exe"
+# The copyright byte for byte: a resource script read in the wrong code page turns © into Â©.
+resource=$(wrestool -x --raw --type=16 "$installed/pipster.exe" | iconv -f UTF-16LE -t UTF-8 | tr -d '\0')
+grep -qF "$copyright" <<<"$resource" ||
+    fail "pipster.exe's copyright is not $copyright"
 manifest=$(wrestool -x --raw --type=24 --name=1 "$installed/pipster.exe")
+xmllint --noout - <<<"$manifest" || fail "pipster.exe's manifest is not well-formed XML"
+# Windows' side-by-side loader takes four parts and no fewer.
 for part in '<dpiAwareness xmlns="[^"]*">PerMonitorV2</dpiAwareness>' 'level="asInvoker"' \
-    'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+    'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' "<assemblyIdentity [^>]*version=\"$version\\.0\""; do
     grep -q "$part" <<<"$manifest" || fail "pipster.exe's manifest lacks $part"
 done
 
-echo "--version and --help reach a Windows user: in a console, redirected, and from the desktop"
-# wine quotes the program's path, which has a blank, for cmd; cmd reads the redirection.
-exe='C:\Program Files\pipster\pipster.exe'
-run cmd /c "$exe" --version '>' 'C:\version.txt' || fail "pipster.exe --version failed in a console"
-[ "$(tr -d '\r' <"$drive_c/version.txt")" = "pipster $version" ] ||
-    fail "pipster.exe --version in a console wrote: $(cat "$drive_c/version.txt")"
-run cmd /c "$exe" '/?' '>' 'C:\help.txt' || fail "pipster.exe /? failed"
+echo "--version and --help reach a Windows user: in a console, redirected, piped, and from the desktop"
+exe='"C:\Program Files\pipster\pipster.exe"'
+# In a console window, as a user types it: the text lands in that console, read back from it.
+batch console "$exe --version" "$exe --help" \
+    'C:\windows_probe.exe console C:\console.txt "Qt: lays the window out right to left."'
+timeout 120 wine wineconsole cmd /c 'C:\console.cmd' >>"$log" 2>&1 ||
+    fail "pipster.exe --version and --help in a console: no answer there (a message box instead?)"
+console=$(tr -d '\r' <"$drive_c/console.txt")
+grep -qx "pipster $version" <<<"$console" || fail "pipster.exe --version in a console showed: $console"
+grep -qx 'Usage: pipster \[options\]' <<<"$console" || fail "pipster.exe --help in a console showed: $console"
+grep -Eqx -- '  -v, --version +Shows the version and exits\.' <<<"$console" ||
+    fail "pipster.exe --help in a console showed: $console"
+# Redirected to a file, and piped to another program (more: wine's findstr reads no pipe): the
+# exact bytes, a text file's line end included.
+batch answers "$exe --version > C:\\version.txt" "$exe --version | more > C:\\piped.txt" \
+    "$exe /? > C:\\help.txt"
+run cmd /c 'C:\answers.cmd' || fail "pipster.exe --version redirected failed"
+for file in version piped; do
+    printf 'pipster %s\r\n' "$version" | cmp -s - "$drive_c/$file.txt" ||
+        fail "pipster.exe --version, $file: $(od -c "$drive_c/$file.txt" | head -n 3)"
+done
 grep -q '^Usage: pipster \[options\]' "$drive_c/help.txt" || fail "pipster.exe /? wrote: $(cat "$drive_c/help.txt")"
 if grep -Eq -- '--(platform|display)' "$drive_c/help.txt"; then
     fail "pipster.exe /? lists options of X11 and Wayland: $(cat "$drive_c/help.txt")"
 fi
 # Started as Explorer starts it (ShellExecute, with no console and no standard handles), it
 # answers in a message box titled pipster, which Enter closes, ending the program.
-wine rundll32.exe shell32.dll,ShellExec_RunDLL "$exe" --version >>"$log" 2>&1
-box=$(find_window '^pipster$') || fail "pipster.exe --version from the desktop showed no message box"
-xdotool windowactivate --sync "$box" key Return
-for _ in $(seq 150); do [ -z "$(running_here)" ] && break; sleep 0.2; done
-[ -z "$(running_here)" ] || fail "pipster.exe --version went on after its message box: $(running_here)"
+for option in --version '/?'; do
+    wine rundll32.exe shell32.dll,ShellExec_RunDLL 'C:\Program Files\pipster\pipster.exe' "$option" >>"$log" 2>&1
+    box=$(controls pipster)
+    xdotool windowactivate --sync "$(find_window '^pipster$')" key Return
+    for _ in $(seq 150); do [ -z "$(running_here)" ] && break; sleep 0.2; done
+    [ -z "$(running_here)" ] || fail "pipster.exe $option went on after its message box: $(running_here)"
+    grep -qx 'Button: OK' <<<"$box" || fail "pipster.exe $option from the desktop showed no message box: $box"
+    if [ "$option" = --version ]; then
+        grep -qx "Static: pipster $version" <<<"$box" || fail "pipster.exe --version's message box: $box"
+    else
+        # Lines of its own, without the columns a proportional font cannot line up.
+        for line in 'Static: Usage: pipster \[options\]' '-v, --version'; do
+            grep -qx -- "$line" <<<"$box" || fail "pipster.exe /?'s message box: $box"
+        done
+        if grep -q '[^ ]  ' <<<"$box"; then fail "pipster.exe /?'s message box has columns: $box"; fi
+    fi
+done
+rm "$drive_c"/{uninstall,console,answers}.cmd "$drive_c"/{console,version,piped,help,probe}.txt
 files_before=$(cd "$drive_c" && find . | sort)
 
 echo "installing again silently replaces the installed copy, with one entry"
@@ -240,11 +377,39 @@ entries=$(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')
 echo "the installed program, in a real window"
 "$here/../e2e/real_window_test.sh" "$installed/pipster.exe" "$render_run" wine
 
+echo "a folder of one's own is kept: installing again goes there and offers it, and the old one goes"
+own='C:\Program Files\pip stér Zoë'
+own_folder="$drive_c/Program Files/pip stér Zoë"
+cp "$installer" "$drive_c/setup.exe"
+batch own "C:\setup.exe /S /D=$own" 'exit %errorlevel%'
+run cmd /c 'C:\own.cmd' || fail "installing into $own failed"
+[ -f "$own_folder/pipster.exe" ] || fail "nothing installed in $own"
+[ ! -e "$installed" ] || fail "the copy in the old folder stayed: $(find "$installed")"
+run "$installer" /S || fail "installing again over $own failed"
+[ -f "$own_folder/pipster.exe" ] || fail "installing again did not keep $own"
+[ ! -e "$installed" ] || fail "installing again went to the default folder"
+wine "$installer" >>"$log" 2>&1 &
+setup=$!
+key_on_page Return # welcome
+page=$(controls 'pipster Setup')
+grep -qxF "Edit: $own" <<<"$page" || fail "the folder page does not offer $own: $page"
+key_on_page Escape
+key_on_page Return # Yes, quit
+wait "$setup" || true
+# An entry written by an older installer has no InstallLocation: its uninstaller names the folder.
+wine reg delete "$uninstall_key" /v InstallLocation /f >>"$log" 2>&1
+run "$installer" /S || fail "installing over an older entry failed"
+[ -f "$own_folder/pipster.exe" ] || fail "installing over an older entry left $own"
+[ ! -e "$installed" ] || fail "installing over an older entry went to the default folder"
+[ "$(reg_query "$uninstall_key" /v InstallLocation | grep -c InstallLocation)" = 1 ] ||
+    fail "installing over an older entry wrote no InstallLocation"
+
+rm "$drive_c/own.cmd" "$drive_c/setup.exe" "$drive_c/probe.txt"
+
 echo "uninstalls silently, without a trace"
 # The uninstaller runs a copy of itself and returns at once; run waits for wine to be idle.
-run "$installed/Uninstall.exe" /S || fail "the uninstaller failed"
-rm -f "$drive_c/version.txt" "$drive_c/help.txt"
-left=$(find "$WINEPREFIX" -iname '*pipster*')
+run "$own_folder/Uninstall.exe" /S || fail "the uninstaller failed"
+left=$(find "$WINEPREFIX" -iname '*pipster*' -o -name 'pip stér Zoë')
 [ -z "$left" ] || fail "left behind: $left"
 if grep -i pipster "$WINEPREFIX"/*.reg; then fail "left in the registry"; fi
 echo "PASS"
