@@ -1,5 +1,8 @@
 // Reads back what a Windows user sees, for the tests under wine: the text of the console it runs
-// in, or the controls of a window, written to a file as UTF-8, one line each.
+// in or the controls of a window, written to a file as UTF-8, one line each; or, byte for byte,
+// what is piped to it.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -82,14 +85,25 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM found) {
 
 }  // namespace
 
+// windows_probe stdin FILE: copies standard input to FILE as it comes, without reading it as text.
 // windows_probe console FILE TEXT: waits up to a minute for TEXT in this console, then writes
 //   the console's rows to FILE; exits 1 if TEXT never came.
 // windows_probe window FILE TITLE: waits up to a minute for visible windows of that title (a
 //   program's window and its message box may share it), then writes "class: text" for each of
 //   their visible controls to FILE; exits 1 if none came.
 int wmain(int argc, wchar_t* argv[]) {
+    if (argc == 3 && std::wstring(argv[1]) == L"stdin") {
+        _setmode(_fileno(stdin), _O_BINARY);
+        FILE* file = _wfopen(argv[2], L"wb");
+        if (file == nullptr) return 1;
+        char buffer[4096];
+        for (std::size_t read = 0; (read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+            std::fwrite(buffer, 1, read, file);
+        }
+        return std::fclose(file) == 0 ? 0 : 1;
+    }
     if (argc != 4) {
-        std::fputs("usage: windows_probe console|window FILE TEXT\n", stderr);
+        std::fputs("usage: windows_probe console|window FILE TEXT, or stdin FILE\n", stderr);
         return 2;
     }
     const std::wstring mode = argv[1];

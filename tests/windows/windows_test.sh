@@ -321,21 +321,21 @@ done
 
 echo "--version and --help reach a Windows user: in a console, redirected, piped, and from the desktop"
 exe='"C:\Program Files\pipster\pipster.exe"'
-# In a console window, as a user types it: the text lands in that console, read back from it.
-batch console "$exe --version" "$exe --help" \
+# In a console window, as a user types it there: the answer lands in that console, read back
+# from it, or, redirected to a file or piped to another program (the probe, which keeps what it
+# reads as it came), there and only there, byte for byte, a text file's line end included. Within
+# a bound: an answer that went astray into a message box would wait for a user.
+batch console "$exe --version" "$exe --help" "$exe --version > C:\\version.txt" \
+    "$exe --version | C:\\windows_probe.exe stdin C:\\piped.txt" "$exe /? > C:\\help.txt" \
     'C:\windows_probe.exe console C:\console.txt "Qt: lays the window out right to left."'
 timeout 120 wine wineconsole cmd /c 'C:\console.cmd' >>"$log" 2>&1 ||
     fail "pipster.exe --version and --help in a console: no answer there (a message box instead?)"
 console=$(tr -d '\r' <"$drive_c/console.txt")
-grep -qx "pipster $version" <<<"$console" || fail "pipster.exe --version in a console showed: $console"
+[ "$(grep -cx "pipster $version" <<<"$console")" = 1 ] ||
+    fail "pipster.exe --version in a console, once shown and twice redirected, showed: $console"
 grep -qx 'Usage: pipster \[options\]' <<<"$console" || fail "pipster.exe --help in a console showed: $console"
 grep -Eqx -- '  -v, --version +Shows the version and exits\.' <<<"$console" ||
     fail "pipster.exe --help in a console showed: $console"
-# Redirected to a file, and piped to another program (more: wine's findstr reads no pipe): the
-# exact bytes, a text file's line end included.
-batch answers "$exe --version > C:\\version.txt" "$exe --version | more > C:\\piped.txt" \
-    "$exe /? > C:\\help.txt"
-run cmd /c 'C:\answers.cmd' || fail "pipster.exe --version redirected failed"
 for file in version piped; do
     printf 'pipster %s\r\n' "$version" | cmp -s - "$drive_c/$file.txt" ||
         fail "pipster.exe --version, $file: $(od -c "$drive_c/$file.txt" | head -n 3)"
@@ -363,7 +363,7 @@ for option in --version '/?'; do
         if grep -q '[^ ]  ' <<<"$box"; then fail "pipster.exe /?'s message box has columns: $box"; fi
     fi
 done
-rm "$drive_c"/{uninstall,console,answers}.cmd "$drive_c"/{console,version,piped,help,probe}.txt
+rm "$drive_c"/{uninstall,console}.cmd "$drive_c"/{console,version,piped,help,probe}.txt
 files_before=$(cd "$drive_c" && find . | sort)
 
 echo "installing again silently replaces the installed copy, with one entry"
