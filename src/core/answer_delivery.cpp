@@ -1,5 +1,21 @@
 #include "core/answer_delivery.h"
 
+StandardOutput ClassifyOutput(HandleType type, bool has_console_mode) {
+    switch (type) {
+        case HandleType::kDisk:
+            return StandardOutput::kFile;
+        case HandleType::kPipe:
+            return StandardOutput::kPipe;
+        case HandleType::kCharacter:
+            // NUL and serial ports are character devices too, without a console's mode.
+            return has_console_mode ? StandardOutput::kConsole : StandardOutput::kOtherDevice;
+        case HandleType::kNone:
+        case HandleType::kUnknown:
+            break;
+    }
+    return StandardOutput::kNone;
+}
+
 bool DeliverAnswer(AnswerChannels& channels, const Answer& answer) {
     switch (channels.Output()) {
         case StandardOutput::kFile:

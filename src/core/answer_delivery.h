@@ -13,6 +13,13 @@ enum class StandardOutput {
     kOtherDevice,  // a device that is no console, such as NUL
 };
 
+// What Windows says of the output handle: its GetFileType, and for a character device whether
+// GetConsoleMode succeeds on it.
+enum class HandleType { kNone, kDisk, kPipe, kCharacter, kUnknown };
+
+// The kind of standard output a handle of that type is.
+StandardOutput ClassifyOutput(HandleType type, bool has_console_mode);
+
 // What asking for the console of the program that started pipster gave.
 enum class ParentConsole {
     kAttached,

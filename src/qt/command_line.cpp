@@ -31,19 +31,19 @@ bool WriteToStandardOutput(const std::string& text) {
 class WindowsChannels final : public AnswerChannels {
 public:
     StandardOutput Output() const override {
-        if (output_ == nullptr || output_ == INVALID_HANDLE_VALUE) return StandardOutput::kNone;
+        if (output_ == nullptr || output_ == INVALID_HANDLE_VALUE) {
+            return ClassifyOutput(HandleType::kNone, false);
+        }
+        DWORD mode = 0;
         switch (GetFileType(output_)) {
             case FILE_TYPE_DISK:
-                return StandardOutput::kFile;
+                return ClassifyOutput(HandleType::kDisk, false);
             case FILE_TYPE_PIPE:
-                return StandardOutput::kPipe;
-            case FILE_TYPE_CHAR: {
-                DWORD mode = 0;
-                return GetConsoleMode(output_, &mode) != 0 ? StandardOutput::kConsole
-                                                           : StandardOutput::kOtherDevice;
-            }
+                return ClassifyOutput(HandleType::kPipe, false);
+            case FILE_TYPE_CHAR:
+                return ClassifyOutput(HandleType::kCharacter, GetConsoleMode(output_, &mode) != 0);
             default:
-                return StandardOutput::kNone;
+                return ClassifyOutput(HandleType::kUnknown, false);
         }
     }
     bool WriteToOutput(const std::string& text) override { return WriteToStandardOutput(text); }

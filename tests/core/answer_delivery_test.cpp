@@ -126,4 +126,15 @@ TEST(DeliverAnswerTest, ReachesTheUserWhereverPipsterWasStarted) {
     }
 }
 
+// The handle's type and mode, as Windows reports them, and what pipster makes of them: a pipe is
+// no console, even where wine would write a console's text into it.
+TEST(ClassifyOutputTest, TellsRedirectionsFromAConsole) {
+    EXPECT_EQ(ClassifyOutput(HandleType::kDisk, false), StandardOutput::kFile);
+    EXPECT_EQ(ClassifyOutput(HandleType::kPipe, false), StandardOutput::kPipe);
+    EXPECT_EQ(ClassifyOutput(HandleType::kCharacter, true), StandardOutput::kConsole);
+    EXPECT_EQ(ClassifyOutput(HandleType::kCharacter, false), StandardOutput::kOtherDevice);
+    EXPECT_EQ(ClassifyOutput(HandleType::kNone, false), StandardOutput::kNone);
+    EXPECT_EQ(ClassifyOutput(HandleType::kUnknown, false), StandardOutput::kNone);
+}
+
 }  // namespace
