@@ -60,8 +60,9 @@ running_here() {
 }
 # wine PROGRAM ARGS...: runs it to its end, with wine's messages in the log.
 run() { wine "$@" >>"$log" 2>&1 && wineserver -w; }
-# The registry's answer to a query, one line each, without Windows' line ends.
-reg_query() { wine reg query "$@" 2>>"$log" | tr -d '\r'; }
+# The registry's answer to a query, one line each, without Windows' line ends, in UTF-8 (reg
+# writes the console's code page).
+reg_query() { wine reg query "$@" 2>>"$log" | iconv -f CP437 -t UTF-8 | tr -d '\r'; }
 
 run wineboot -i || fail "wine could not make a prefix"
 drive_c=$WINEPREFIX/drive_c
@@ -396,13 +397,17 @@ grep -qxF "Edit: $own" <<<"$page" || fail "the folder page does not offer $own: 
 key_on_page Escape
 key_on_page Return # Yes, quit
 wait "$setup" || true
-# An entry written by an older installer has no InstallLocation: its uninstaller names the folder.
+# An older version's entry, as the installers before this one wrote it: another version, and no
+# InstallLocation, so its uninstaller names the folder. The new version replaces it there.
+wine reg add "$uninstall_key" /v DisplayVersion /d 0.0.9 /f >>"$log" 2>&1
 wine reg delete "$uninstall_key" /v InstallLocation /f >>"$log" 2>&1
-run "$installer" /S || fail "installing over an older entry failed"
-[ -f "$own_folder/pipster.exe" ] || fail "installing over an older entry left $own"
-[ ! -e "$installed" ] || fail "installing over an older entry went to the default folder"
-[ "$(reg_query "$uninstall_key" /v InstallLocation | grep -c InstallLocation)" = 1 ] ||
-    fail "installing over an older entry wrote no InstallLocation"
+run "$installer" /S || fail "installing over an older version failed"
+[ -f "$own_folder/pipster.exe" ] || fail "installing over an older version left $own"
+[ ! -e "$installed" ] || fail "installing over an older version went to the default folder"
+entry=$(reg_query "$uninstall_key")
+for value in "DisplayVersion +REG_SZ +$version" "InstallLocation +REG_SZ +C:\\\\Program Files\\\\pip stér Zoë"; do
+    grep -Eq "^ +$value\$" <<<"$entry" || fail "installing over an older version left the entry: $entry"
+done
 
 rm "$drive_c/own.cmd" "$drive_c/setup.exe" "$drive_c/probe.txt"
 
