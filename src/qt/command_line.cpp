@@ -155,12 +155,14 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
     parser.setApplicationDescription(kDescription);
     const QList<QCommandLineOption> options = Options();
     parser.addOptions(options);
+    const QCommandLineOption& help = options[0];  // Options() lists the program's own first
+    const QCommandLineOption& version = options[1];
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     // Options of Qt's not listed above are not errors here: they are Qt's to read.
     parser.parse(arguments);
-    bool helpAsked = parser.isSet(options[0]);
+    bool helpAsked = parser.isSet(help);
 #ifdef Q_OS_WIN
     helpAsked = helpAsked || arguments.contains(QStringLiteral("/?"));  // Windows' own way to ask
 #endif
@@ -171,7 +173,7 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
                                                        QStringLiteral("pipster"));
         return Give({help.toStdString(), MessageBoxHelp().toStdString()});
     }
-    if (parser.isSet(options[1]))
+    if (parser.isSet(version))
         return Give({"pipster " PIPSTER_VERSION "\n", "pipster " PIPSTER_VERSION});
     return std::nullopt;
 }

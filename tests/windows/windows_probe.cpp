@@ -102,11 +102,11 @@ int wmain(int argc, wchar_t* argv[]) {
         }
         return std::fclose(file) == 0 ? 0 : 1;
     }
-    if (argc != 4) {
+    const std::wstring mode = argc == 4 ? argv[1] : L"";
+    if (mode != L"console" && mode != L"window") {
         std::fputs("usage: windows_probe console|window FILE TEXT, or stdin FILE\n", stderr);
         return 2;
     }
-    const std::wstring mode = argv[1];
     for (int tries = 0; tries < 240; ++tries) {
         std::vector<std::wstring> lines;
         bool found = false;

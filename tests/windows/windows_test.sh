@@ -172,6 +172,10 @@ installed_state() {
     find "$drive_c/Program Files" "$programs" -printf '%p %s\n' | sort
     reg_query "$uninstall_key" /s
 }
+# expect_unchanged WHAT: the installed copy is as it was in $before
+expect_unchanged() {
+    [ "$(installed_state)" = "$before" ] || fail "$1 changed: $(diff <(echo "$before") <(installed_state))"
+}
 # batch NAME LINE...: a batch file C:\NAME.cmd, with Windows' line ends, in the console's code
 # page as cmd reads it
 batch() {
@@ -235,14 +239,14 @@ before=$(installed_state)
 status=0
 wine "$installer" /S >>"$log" 2>&1 || status=$?
 [ "$status" = 2 ] || fail "a silent install while pipster runs ended with $status"
-[ "$(installed_state)" = "$before" ] || fail "a silent install while pipster runs changed: $(diff <(echo "$before") <(installed_state))"
+expect_unchanged "a silent install while pipster runs"
 # In place (_?=, which must stand unquoted, as wine would not leave it), so that its status is the
 # uninstaller's own.
 batch uninstall '"C:\Program Files\pipster\Uninstall.exe" /S _?=C:\Program Files\pipster' 'exit %errorlevel%'
 status=0
 wine cmd /c 'C:\uninstall.cmd' >>"$log" 2>&1 || status=$?
 [ "$status" = 2 ] || fail "a silent uninstall while pipster runs ended with $status"
-[ "$(installed_state)" = "$before" ] || fail "a silent uninstall while pipster runs changed: $(diff <(echo "$before") <(installed_state))"
+expect_unchanged "a silent uninstall while pipster runs"
 
 echo "while pipster runs, uninstalling by hand asks to close it, and Cancel keeps everything"
 wine "$installed/Uninstall.exe" >>"$log" 2>&1
@@ -251,7 +255,7 @@ grep -q '^Static: pipster is running. Close it, then choose Retry.$' <<<"$questi
     fail "the uninstaller did not ask to close pipster: $question"
 key_on_page Escape
 for _ in $(seq 150); do pgrep -f 'Au_\.exe' >/dev/null || break; sleep 0.2; done
-[ "$(installed_state)" = "$before" ] || fail "a cancelled uninstall changed: $(diff <(echo "$before") <(installed_state))"
+expect_unchanged "a cancelled uninstall"
 
 echo "while pipster runs, installing by hand asks to close it at Install, and replaces it after Retry"
 touch "$work/started"
@@ -262,7 +266,7 @@ key_on_page Return # the folder: Install
 question=$(controls 'pipster Setup')
 grep -q '^Static: pipster is running. Close it, then choose Retry.$' <<<"$question" ||
     fail "the installer did not ask to close pipster: $question"
-[ "$(installed_state)" = "$before" ] || fail "the installer changed things while it asked: $(diff <(echo "$before") <(installed_state))"
+expect_unchanged "the installer, while it asked,"
 close_pipster
 key_on_page Return # Retry
 finish_by_hand "$setup"
@@ -276,8 +280,7 @@ for pages_before in 0 1; do
     key_on_page Escape
     key_on_page Return # Yes, quit
     wait "$setup" || true
-    [ "$(installed_state)" = "$before" ] ||
-        fail "cancelling after $pages_before pages changed: $(diff <(echo "$before") <(installed_state))"
+    expect_unchanged "cancelling after $pages_before pages"
 done
 
 echo "installs silently over it"
@@ -288,7 +291,7 @@ for value in 'DisplayName +REG_SZ +pipster' "DisplayVersion +REG_SZ +$version" \
     'Publisher +REG_SZ +The pipster developers' 'DisplayIcon +REG_SZ +C:\\Program Files\\pipster\\pipster.exe' \
     'InstallLocation +REG_SZ +C:\\Program Files\\pipster' \
     'UninstallString +REG_SZ +"C:\\Program Files\\pipster\\Uninstall.exe"' 'EstimatedSize +REG_DWORD +0x'; do
-    grep -Eq "^ +$value\$|^ +$value" <<<"$entry" || fail "the Apps & features entry lacks $value: $entry"
+    grep -Eq "^ +$value" <<<"$entry" || fail "the Apps & features entry lacks $value: $entry"
 done
 if grep -q StartMenu <<<"$entry"; then fail "the Apps & features entry names a Start menu folder: $entry"; fi
 # The size it gives, in KiB, is that of the installed files (NSIS counts each file in whole KiB,
