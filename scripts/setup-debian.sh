@@ -12,9 +12,10 @@ set -euo pipefail
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure;
 # qt6-qpa-plugins holds Qt's X11 platform, without which no window opens.
 packages=(g++ make cmake qt6-base-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core)
-# "package": what building the Debian package takes; "test" includes it.
+# "package": what building the Debian package takes; "test" includes it. dpkg-buildpackage
+# refuses to build without build-essential, which dpkg-dev only recommends.
 if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
-    packages+=(debhelper dpkg-dev fakeroot lintian)
+    packages+=(build-essential debhelper dpkg-dev fakeroot lintian)
 fi
 # "windows": the cross compiler, what scripts/windows-qt builds Qt with, NSIS for the installer,
 # what makes the zip's bytes the same in every build, and what signs (and checks the certificate)
