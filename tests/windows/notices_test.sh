@@ -53,12 +53,14 @@ dsc=$qt_prefix/notices/qt6-base_$qt_version.dsc
 grep -qF "Debian's qt6-base $qt_version" "$notices" || fail "the notices name another qt6-base than $qt_version"
 grep -qF "SHA-256 $(sha256sum <"$dsc" | cut -d' ' -f1)" "$notices" || fail "the notices give another .dsc's SHA-256"
 grep -qF -- "-xplatform win32-g++" "$notices" || fail "the notices do not give Qt's configure options"
-# Parts the build compiled in are named, and one it did not compile (libjpeg: no JPEG plugin is
-# shipped) is not.
-for part in zlib pcre2 harfbuzz-ng freetype libpng doubleconversion md4c; do
+# Parts the build compiled in are named, and those it leaves out (Qt for Windows is built without
+# JPEG, FreeType and Markdown) are not.
+for part in zlib pcre2 harfbuzz-ng libpng doubleconversion; do
     grep -q "^$part: " "$notices" || fail "the notices do not name $part, which Qt built in"
 done
-if grep -q '^libjpeg: ' "$notices"; then fail "the notices name libjpeg, which nothing shipped holds"; fi
+for part in libjpeg freetype md4c; do
+    if grep -q "^$part: " "$notices"; then fail "the notices name $part, which nothing shipped holds"; fi
+done
 
 echo "a DLL without a notice, and a licence without its text, stop the install"
 generate() { # INSTALL_DIR NOTICES_DIR

@@ -69,11 +69,12 @@ drive_c=$WINEPREFIX/drive_c
 
 # render_run is built for Windows too, and runs from the build folder with Qt's DLLs and plugins
 # found where Qt for Windows is. The program under test gets neither: it must bring its own.
-# (Wine passes a variable QT_... to Windows programs only when it is set as WINEQT_...)
+# (Wine passes a variable QT_... to Windows programs only when it is set as WINEQT_...) It draws
+# on the minimal platform: Qt for Windows has no offscreen one, which would need FreeType.
 wine_path=$(tr ':' '\n' <<<"$dll_dirs" | sed 's|^|Z:|; s|/|\\|g' | paste -sd';')
 cat >"$render_run" <<WRAPPER
 #!/bin/sh
-WINEPATH='$wine_path' WINEQT_PLUGIN_PATH='Z:$qt_plugins' WINEQT_QPA_PLATFORM=offscreen \
+WINEPATH='$wine_path' WINEQT_PLUGIN_PATH='Z:$qt_plugins' WINEQT_QPA_PLATFORM=minimal \
     exec wine '$render_run_exe' "\$@" 2>>'$log'
 WRAPPER
 chmod +x "$render_run"
