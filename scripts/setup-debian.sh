@@ -23,12 +23,13 @@ fi
 if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis strip-nondeterminism osslsigncode openssl)
 fi
-# xauth is what xvfb-run needs, procps gives pgrep and ps.
+# xauth is what xvfb-run needs, procps gives pgrep and ps, locales the sources localedef makes
+# the reproducibility test's French locale from.
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb xauth procps openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
                googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal
-               libxml2-utils)
+               libxml2-utils locales)
 fi
 
 missing=()

@@ -62,8 +62,11 @@ else
 fi
 # French, made from glibc's locale sources into a folder of the test's own.
 mkdir "$work/locale"
-localedef -i fr_FR -f UTF-8 "$work/locale/fr_FR.UTF-8" 2>/dev/null ||
-    [ -d "$work/locale/fr_FR.UTF-8" ] || fail "could not make a French locale"
+# (localedef exits with 1 when it made the locale with warnings; without Debian's package locales
+# it makes an empty folder.)
+localedef -i fr_FR -f UTF-8 "$work/locale/fr_FR.UTF-8" >"$work/localedef.log" 2>&1 ||
+    [ -f "$work/locale/fr_FR.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES" ] ||
+    fail "could not make a French locale: $(head -n 3 "$work/localedef.log")"
 variations=(LOCPATH="$work/locale" LC_ALL=fr_FR.UTF-8 TZ=Pacific/Auckland HOME="$work/home-b")
 mkdir "$work/home-b"
 # Qt for Windows where that user can read it (the user's own cache may not be).
