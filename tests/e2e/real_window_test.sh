@@ -19,7 +19,7 @@ case $platform in
     *) echo "unknown platform $platform" >&2; exit 2 ;;
 esac
 for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh test" >&2; exit 1; }
 done
 
 # shellcheck source=scripts/x11-session.sh
@@ -70,13 +70,23 @@ click_kocka() { click 951 75; }
 click_zmaz() { click 951 130; }
 # Label1 reaches 8 pixels into the drawing area, so the comparisons stop short of it.
 shot() { import -window root -crop "837x480+$((X + 35))+$((Y + 56))" +repage "$1"; }
-differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# same_pixels A B: whether the two pictures are the same; compare answers 1 for "they differ",
+# and anything else, an error of its own, ends the test with its words.
+same_pixels() {
+    local status=0
+    compare -metric AE "$1" "$2" null: >"$work/compare.out" 2>&1 || status=$?
+    case $status in
+    0) return 0 ;;
+    1) return 1 ;;
+    *) fail "compare could not compare $1 with $2: $(cat "$work/compare.out")" ;;
+    esac
+}
 # wait_for EXPECTED SECONDS: until the drawing area shows exactly EXPECTED
 wait_for() {
     local deadline=$((SECONDS + $2))
     while ((SECONDS < deadline)); do
         shot "$work/now.png"
-        [ "$(differing_pixels "$1" "$work/now.png")" = 0 ] && return 0
+        same_pixels "$1" "$work/now.png" && return 0
         sleep 0.25
     done
     cp "$work/now.png" "${TMPDIR:-/tmp}/pipster-real-window-last.png"
@@ -107,7 +117,7 @@ done
     cp "$work/start.png" "${TMPDIR:-/tmp}/pipster-real-window-last.png"
     fail "drawing area is not plain at start"
 }
-[ "$(differing_pixels "$work/start.png" "$work/white.png")" != 0 ] || fail "drawing area white at start"
+same_pixels "$work/start.png" "$work/white.png" && fail "drawing area white at start"
 [ "$(identify -format '%[pixel:p{0,0}]' "$work/start.png")" = \
   "$(identify -format '%[pixel:p{0,0}]' "$work/background.png")" ] ||
     fail "drawing area differs from the window background at start"
@@ -119,7 +129,7 @@ click_kocka
 wait_for "$work/run1.png" 30
 sleep 2.5
 shot "$work/after.png"
-[ "$(differing_pixels "$work/run1.png" "$work/after.png")" = 0 ] || fail "dice kept coming after 4"
+same_pixels "$work/run1.png" "$work/after.png" || fail "dice kept coming after 4"
 
 echo "zmaz whitens the drawing area: Tab from the clicked kocka to zmaz, and Return"
 xdotool key Tab Return

@@ -22,38 +22,40 @@ qt_plugins=$6
 probe_exe=${7:-}
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in wine wineserver wrestool iconv xmllint strings Xvfb openbox xdotool wmctrl import; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh test" >&2; exit 1; }
 done
 
-# A fresh prefix in the tests' home; no menu entries or desktop links in the user's desktop, no
-# .NET or web engine to offer, and none of wine's debugging chatter.
-export WINEPREFIX=$HOME/wine-$form
+# A fresh prefix in a folder of this run's own (in the tests' TMPDIR, inside the build folder), so
+# that runs side by side, and the reproducible test's, never share one; no menu entries or
+# desktop links in the user's desktop, no .NET or web engine to offer, and none of wine's
+# debugging chatter.
+scratch=$(mktemp -d)
+export WINEPREFIX=$scratch/wine
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # Without a session bus of its own, wine would start one that outlives it.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 # Wine turns file names into Windows' with the locale's encoding.
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
-log=$HOME/wine-$form.log
-render_run=$HOME/render_run-$form
-rm -rf "$WINEPREFIX" "$log"
+log=$scratch/wine.log
+render_run=$scratch/render_run
 finish() {
     local status=$?
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
     if [ "$status" != 0 ] && [ -s "$log" ]; then
         echo "wine's messages while it ran the test's programs:" >&2
         tail -n 40 "$log" >&2
     fi
-    rm -f "$log" "$render_run"
+    rm -rf "$scratch"
 }
 trap finish EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# The pipster.exe processes of this test's prefix (another prefix may run its own).
+# running_here [PATTERN]: the processes of this test's prefix whose command line matches (by
+# default pipster.exe's; another prefix may run its own).
 running_here() {
     local pid
-    for pid in $(pgrep -f 'pipster\.exe'); do
+    for pid in $(pgrep -f "${1:-pipster\.exe}"); do
         tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
     done
     true
@@ -80,13 +82,11 @@ WRAPPER
 chmod +x "$render_run"
 
 if [ "$form" = zip ]; then
-    folder="$HOME/Téléchargements de Zoë"
-    rm -rf "$folder"
-    mkdir -p "$folder"
+    folder="$scratch/Téléchargements de Zoë"
+    mkdir "$folder"
     (cd "$folder" && cmake -E tar xf "$packages/pipster-$version-windows-x64.zip")
     "$here/../e2e/real_window_test.sh" "$folder/pipster-$version-windows-x64/pipster.exe" \
         "$render_run" wine
-    rm -rf "$folder"
     echo "PASS"
     exit 0
 fi
@@ -255,7 +255,7 @@ question=$(controls 'pipster Uninstall')
 grep -q '^Static: pipster is running. Close it, then choose Retry.$' <<<"$question" ||
     fail "the uninstaller did not ask to close pipster: $question"
 key_on_page Escape
-for _ in $(seq 150); do pgrep -f 'Au_\.exe' >/dev/null || break; sleep 0.2; done
+for _ in $(seq 150); do [ -n "$(running_here 'Au_\.exe')" ] || break; sleep 0.2; done
 expect_unchanged "a cancelled uninstall"
 
 echo "while pipster runs, installing by hand asks to close it at Install, and replaces it after Retry"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# scripts/test's exit status is the truth: 0 when every test passed, also where the home changed
+# outside CI (a desktop writes there); 1 where it changed under CI=true; a failing test fails the
+# run at once. Runs the script in a scratch tree with stand-ins for the set-up, Qt for Windows,
+# cmake and ctest, and a scratch home.
+# Usage: test_script_test.sh SOURCE_DIR
+set -euo pipefail
+
+source_dir=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/tree/scripts" "$work/bin"
+cp "$source_dir/scripts/test" "$work/tree/scripts/"
+printf '#!/bin/sh\nexit 0\n' >"$work/tree/scripts/setup-debian.sh"
+printf '#!/bin/sh\necho /stand-in/qt\n' >"$work/tree/scripts/windows-qt"
+cat >"$work/bin/cmake" <<'STANDIN'
+#!/bin/sh
+echo "cmake $*" >>"$LOG"
+STANDIN
+# ctest fails for the preset $FAILING, and writes into the home when $TOUCH_HOME is set.
+cat >"$work/bin/ctest" <<'STANDIN'
+#!/bin/sh
+echo "ctest $* qt=${PIPSTER_WINDOWS_QT:-}" >>"$LOG"
+[ -z "$TOUCH_HOME" ] || touch "$HOME/$TOUCH_HOME"
+[ "$2" != "$FAILING" ]
+STANDIN
+chmod +x "$work/tree/scripts/"* "$work/bin/"*
+
+# CI  TOUCH_HOME  FAILING  expected status, and what the last ctest ran
+while read -r ci touch failing expected last; do
+    case=$(printf 'CI=%s home=%s failing=%s' "$ci" "$touch" "$failing")
+    rm -rf "${work:?}/home" "$work/tree/build" && mkdir "$work/home"
+    status=0
+    env -i PATH="$work/bin:$PATH" HOME="$work/home" LOG="$work/log" CI="${ci#-}" TOUCH_HOME="${touch#-}" \
+        FAILING="${failing#-}" "$work/tree/scripts/test" >"$work/out" 2>&1 || status=$?
+    [ "$status" = "$expected" ] || fail "$case: exit $status, not $expected: $(cat "$work/out")"
+    [[ $(tail -n 1 "$work/log") == "ctest --preset $last "* ]] ||
+        fail "$case: the last test run was '$(tail -n 1 "$work/log")', not the $last preset's"
+    if [ "${touch#-}" ]; then
+        grep -q "The test run changed $work/home:" "$work/out" || fail "$case: the changed home was not reported"
+    fi
+    if [ "$expected" = 0 ]; then
+        grep -qx "ctest --preset windows qt=/stand-in/qt" "$work/log" || fail "$case: the windows preset ran without Qt"
+    fi
+    rm "$work/log"
+done <<'CASES'
+-    -      -        0 windows
+true -      -        0 windows
+-    stray  -        0 windows
+true stray  -        1 windows
+-    -      default  1 default
+true -      sanitize 1 sanitize
+-    -      windows  1 windows
+CASES
+echo PASS
