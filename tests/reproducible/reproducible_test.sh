@@ -67,13 +67,13 @@ mkdir "$work/locale"
 localedef -i fr_FR -f UTF-8 "$work/locale/fr_FR.UTF-8" >"$work/localedef.log" 2>&1 ||
     [ -f "$work/locale/fr_FR.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES" ] ||
     fail "could not make a French locale: $(head -n 3 "$work/localedef.log")"
-variations=(LOCPATH="$work/locale" LC_ALL=fr_FR.UTF-8 TZ=Pacific/Auckland HOME="$work/home-b")
-mkdir "$work/home-b"
+variations=(LOCPATH="$work/locale" LC_ALL=fr_FR.UTF-8 TZ=Pacific/Auckland HOME="$work/home-b" TMPDIR="$work/tmp-b")
+mkdir "$work/home-b" "$work/tmp-b"
 # Qt for Windows where that user can read it (the user's own cache may not be).
 cp -r "$qt" "$work/qt"
 as_user=()
 if [ "$(id -u)" = 0 ]; then
-    chown -R nobody:nogroup "$work/b-at-a-longer-path" "$work/home-b"
+    chown -R nobody:nogroup "$work/b-at-a-longer-path" "$work/home-b" "$work/tmp-b"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 (umask 002 && build "$second" "$work/qt" env "${variations[@]}" "${as_user[@]}" faketime '+400 days' env)
