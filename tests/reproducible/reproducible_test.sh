@@ -15,7 +15,15 @@ version=$2
 qt=$3
 window_test_arguments=("${@:4}")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+# Run as root, the second build is nobody's, who must reach its folder: where the build folder
+# lies in a home that only its owner may enter (/root), the scratch folder is in /tmp.
+if [ ${#as_user[@]} -gt 0 ] && ! "${as_user[@]}" test -x "${TMPDIR:-/tmp}"; then
+    work=$(mktemp -d -p /tmp)
+else
+    work=$(mktemp -d)
+fi
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -71,11 +79,7 @@ variations=(LOCPATH="$work/locale" LC_ALL=fr_FR.UTF-8 TZ=Pacific/Auckland HOME="
 mkdir "$work/home-b" "$work/tmp-b"
 # Qt for Windows where that user can read it (the user's own cache may not be).
 cp -r "$qt" "$work/qt"
-as_user=()
-if [ "$(id -u)" = 0 ]; then
-    chown -R nobody:nogroup "$work/b-at-a-longer-path" "$work/home-b" "$work/tmp-b"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+[ ${#as_user[@]} = 0 ] || chown -R nobody:nogroup "$work/b-at-a-longer-path" "$work/home-b" "$work/tmp-b"
 (umask 002 && build "$second" "$work/qt" env "${variations[@]}" "${as_user[@]}" faketime '+400 days' env)
 # In that locale the tools speak French: a step that read their reports in English would show.
 report=$(env "${variations[@]}" x86_64-w64-mingw32-objdump -p "$second/build/windows-app/pipster.exe")
