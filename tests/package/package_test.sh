@@ -10,8 +10,11 @@ version=$2
 id=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$source_dir/scripts/package" || fail "the package did not build, or lintian found errors or warnings"
-deb=$source_dir/build/package/pipster_${version}_$(dpkg --print-architecture).deb
+# Into a folder of the test's own: a release lying in the tree's build/package stays as it is.
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$source_dir/scripts/package" --out "$out" || fail "the package did not build, or lintian found errors or warnings"
+deb=$out/pipster_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $deb: is the version in debian/changelog the project's, $version?"
 [ "$(dpkg-deb -f "$deb" Package)" = pipster ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
@@ -42,7 +45,7 @@ purge() {
     [ "$purged" = 1 ] || DEBIAN_FRONTEND=noninteractive apt-get purge -y pipster >"$work/purge.log" 2>&1
     purged=1
 }
-trap 'purge; end_session' EXIT
+trap 'purge; end_session; rm -rf "$out"' EXIT
 
 desktop-file-validate "/usr/share/applications/$id.desktop" || fail "installed desktop entry"
 # A user's PATH on Debian holds /usr/games, where the entry's Exec finds the program.

@@ -11,13 +11,20 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "refuses a date that is not one"
+echo "refuses a date that is not one, and leaves the release in its folder as it was"
+mkdir "$work/release"
+for file in pipster_0.1.0_amd64.deb pipster-0.1.0-windows-x64.exe SHA256SUMS BUILDINFO SIGNATURES; do
+    echo "an earlier $file" >"$work/release/$file"
+done
+release_state() { (cd "$work/release" && find . -printf '%p %s %T@\n' | sort && cat ./*); }
+before=$(release_state)
 for date in 2026-12-16 0 315532799 4354819200 99999999999 012345678 ' 1700000000' 1700000000x; do
     status=0
-    SOURCE_DATE_EPOCH=$date "$source_dir/scripts/package" >"$work/out" 2>&1 || status=$?
+    SOURCE_DATE_EPOCH=$date "$source_dir/scripts/package" --out "$work/release" >"$work/out" 2>&1 || status=$?
     [ "$status" = 1 ] || fail "SOURCE_DATE_EPOCH='$date': exit code $status"
     grep -q "^SOURCE_DATE_EPOCH must be a time in seconds since 1970 between 1980 and 2107, not '$date'\$" \
         "$work/out" || fail "SOURCE_DATE_EPOCH='$date' said: $(cat "$work/out")"
+    [ "$(release_state)" = "$before" ] || fail "SOURCE_DATE_EPOCH='$date' was refused, but changed the release's folder"
 done
 
 git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||

@@ -158,7 +158,9 @@ mkdir "$release"
 cp "$signed/build/package/"{SIGNATURES,SHA256SUMS} "$signed/build/package/${artifacts[1]}" \
     "$signed/build/package/${artifacts[2]}" "$release/"
 
-echo "a certificate that cannot sign stops the build at once, saying why in one line"
+echo "a certificate that cannot sign stops the build at once, saying why in one line, and changes nothing in its folder"
+release_state() { (cd "$signed/build/package" && find . -printf '%p %s %T@\n' | sort && sha256sum ./*); }
+before=$(release_state)
 (cd "$signed" &&
     faketime '-60 days' openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=expired signer" \
         -nodes -keyout expired-key.pem -out expired.pem 2>/dev/null &&
@@ -175,12 +177,22 @@ while read -r reason settings; do
     # (A tree with uncommitted changes adds its warning.)
     [ "$(grep -vc '^Warning: the tree has uncommitted changes' "$work/refused.err")" = 1 ] ||
         fail "$settings said more than one line: $(cat "$work/refused.err")"
+    [ "$(release_state)" = "$before" ] || fail "$settings was refused, but changed the signed release in its folder"
 done <<'ROWS'
 expired PIPSTER_SIGN_CERT=expired.pem PIPSTER_SIGN_KEY=expired-key.pem
 is.not.the.certificate's PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=other-key.pem
 go.together PIPSTER_SIGN_KEY=key.pem
 encrypted PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=encrypted-key.pem
 ROWS
+# The release's own SIGNATURES named as the one to attach, from a tree reached through a link.
+ln -s "$signed" "$work/linked"
+status=0
+(cd "$work/linked" && PIPSTER_SIGNATURES=build/package/SIGNATURES PIPSTER_WINDOWS_QT="$qt" scripts/package windows) \
+    >"$work/refused.out" 2>"$work/refused.err" || status=$?
+if [ "$status" != 1 ] || ! grep -q '^PIPSTER_SIGNATURES names the SIGNATURES this build writes' "$work/refused.err"; then
+    fail "the SIGNATURES the build writes, named through a link, was not refused: $(cat "$work/refused.err")"
+fi
+[ "$(release_state)" = "$before" ] || fail "naming the SIGNATURES the build writes changed the signed release"
 unzip_to() { mkdir -p "$2" && (cd "$2" && cmake -E tar xf "$1"); }
 unzip_to "$signed/build/package/${artifacts[2]}" "$work/signed-zip"
 unzip_to "$work/a/build/package/${artifacts[2]}" "$work/unsigned-zip"
@@ -218,5 +230,7 @@ sed '/  pipster-.*\.exe$/,$d' "$release/SIGNATURES" >"$work/partial-signatures"
 if rebuild PIPSTER_SIGNATURES="$work/partial-signatures"; then fail "a rebuild with a signature missing succeeded"; fi
 grep -q "^Signing: .*holds no signature for ${artifacts[1]} with SHA-256" "$work/rebuild.log" ||
     { tail -n 20 "$work/rebuild.log" >&2; fail "a missing signature was not named"; }
-[ ! -e "$work/a/build/package/${artifacts[1]}" ] || fail "the failed rebuild left an installer behind"
+for file in "${artifacts[1]}" "${artifacts[2]}" SHA256SUMS SIGNATURES; do
+    [ ! -e "$work/a/build/package/$file" ] || fail "the failed rebuild left $file behind"
+done
 echo PASS

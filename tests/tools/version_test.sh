@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# One new entry in debian/changelog raises the version everywhere. In a copy of the tree whose
+# changelog has a new entry, 0.1.1 of a January day: "deb" builds the package with
+# scripts/package and checks its name, SHA256SUMS, BUILDINFO, the program's --version, the
+# AppStream release and the manual page's date; "windows" configures the Windows build and checks
+# the installer's and zip's name, the program's version resource and its manifest.
+# Usage: version_test.sh SOURCE_DIR deb|windows [QT_DIR]
+set -euo pipefail
+export LC_ALL=C
+
+source_dir=$1
+mode=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The tree as it is (its uncommitted changes too), without its builds and without git.
+tree=$work/pipster
+mkdir "$tree"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source_dir" && git ls-files -z | tar --null -T - -cf -)
+else
+    (cd "$source_dir" && tar --exclude=./build -cf - .)
+fi | tar -xf - -C "$tree"
+{
+    cat <<'ENTRY'
+pipster (0.1.1) unstable; urgency=medium
+
+  * A raised version.
+
+ -- The pipster developers <pipster@pipster.invalid>  Tue, 5 Jan 2027 12:00:00 +0000
+
+ENTRY
+    cat "$source_dir/debian/changelog"
+} >"$tree/debian/changelog"
+# expect WHAT FILE LINE: FILE holds LINE exactly
+expect() { grep -qxF -- "$3" "$2" || fail "$1 does not say '$3': $(head -c 2000 "$2")"; }
+
+case $mode in
+deb)
+    "$tree/scripts/package" --out "$work/out" >"$work/package.log" 2>&1 ||
+        { tail -n 30 "$work/package.log" >&2; fail "the raised version did not build"; }
+    deb=pipster_0.1.1_$(dpkg --print-architecture).deb
+    [ -f "$work/out/$deb" ] || fail "no $deb: $(ls "$work/out")"
+    grep -q "  $deb\$" "$work/out/SHA256SUMS" || fail "SHA256SUMS does not list $deb"
+    expect BUILDINFO "$work/out/BUILDINFO" "Version: 0.1.1"
+    dpkg-deb -x "$work/out/$deb" "$work/root"
+    "$work/root/usr/games/pipster" --version >"$work/version" || fail "the packaged pipster --version failed"
+    expect "pipster --version" "$work/version" "pipster 0.1.1"
+    expect "the AppStream metainfo" "$work/root/usr/share/metainfo/org.pipster.Pipster.metainfo.xml" \
+        '    <release version="0.1.1" date="2027-01-05"/>'
+    zcat "$work/root/usr/share/man/man6/pipster.6.gz" >"$work/pipster.6"
+    expect "the manual page" "$work/pipster.6" '.TH PIPSTER 6 "January 2027" "pipster 0.1.1" "Games"'
+    ;;
+windows)
+    (cd "$tree" && PIPSTER_WINDOWS_QT=$3 cmake --preset windows -DPIPSTER_BUILD_TESTS=OFF) >"$work/configure.log" 2>&1 ||
+        { tail -n 30 "$work/configure.log" >&2; fail "the raised version did not configure for Windows"; }
+    build=$tree/build/windows
+    expect "CPack's settings" "$build/CPackConfig.cmake" 'set(CPACK_PACKAGE_FILE_NAME "pipster-0.1.1-windows-x64")'
+    expect "the version resource" "$build/pipster.rc" "FILEVERSION 0,1,1,0"
+    expect "the version resource" "$build/pipster.rc" "PRODUCTVERSION 0,1,1,0"
+    grep -q '"ProductVersion", "0.1.1"' "$build/pipster.rc" || fail "the version resource's ProductVersion"
+    grep -q 'version="0.1.1.0"' "$build/pipster.manifest" || fail "the manifest's version"
+    ;;
+*)
+    echo "unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
+echo PASS
