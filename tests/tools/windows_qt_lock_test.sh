@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# scripts/windows-qt run twice at once builds Qt once: the second run waits for the first and
+# prints the same folder, which holds one complete Qt, not another nested in it, and no partial
+# folder is left. The build itself is stood in for (fetching the source, configure, cmake), so
+# this takes seconds.
+# Usage: windows_qt_lock_test.sh SOURCE_DIR
+set -euo pipefail
+export LC_ALL=C
+
+source_dir=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The script with its toolchain file, beside stand-ins for the set-up and the notices.
+mkdir -p "$work/tree/scripts" "$work/tree/cmake" "$work/bin"
+cp "$source_dir/scripts/windows-qt" "$work/tree/scripts/"
+cp "$source_dir/cmake/mingw-w64-x86_64.cmake" "$work/tree/cmake/"
+printf '#!/bin/sh\nexit 0\n' >"$work/tree/scripts/setup-debian.sh"
+cat >"$work/tree/scripts/qt-notices" <<'STANDIN'
+#!/bin/sh
+mkdir -p "$4"
+STANDIN
+# apt-get fetches a source of one file, listed in its .dsc; dpkg-source unpacks a configure that
+# notes each build (and where it installs) in the build folder and in $BUILDS.
+cat >"$work/bin/apt-get" <<'STANDIN'
+#!/bin/sh
+case " $* " in *" source "*) ;; *) exit 0 ;; esac
+echo qt >qt6-base.orig.tar.xz
+printf 'Checksums-Sha256:\n %s 3 qt6-base.orig.tar.xz\n' "$(sha256sum qt6-base.orig.tar.xz | cut -d' ' -f1)" >qt6-base_1.dsc
+STANDIN
+cat >"$work/bin/dpkg-source" <<'STANDIN'
+#!/bin/sh
+mkdir -p "$4/debian"
+printf 'qt6-base (1) unstable; urgency=medium\n\n  * x\n\n -- A <a@b.invalid>  Wed, 16 Dec 2026 12:00:00 +0000\n' >"$4/debian/changelog"
+printf '#!/bin/sh\nwhile [ "$1" != -prefix ]; do shift; done\necho "$2" >prefix\necho "$2" >>"$BUILDS"\n' >"$4/configure"
+chmod +x "$4/configure"
+STANDIN
+# cmake builds slowly enough for the second run to come while the first builds, and installs a
+# Qt whose DLLs carry the time stamp the script checks (in a PE header at 0x40).
+cat >"$work/bin/cmake" <<'STANDIN'
+#!/bin/bash
+case $1 in
+--build) sleep 3 ;;
+--install)
+    prefix=$(cat prefix)
+    mkdir -p "$prefix/lib/cmake/Qt6" "$prefix/bin" "$prefix/plugins/platforms"
+    touch "$prefix/lib/cmake/Qt6/Qt6Config.cmake"
+    le32() { printf "\\\\x%02x\\\\x%02x\\\\x%02x\\\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+    { head -c 60 /dev/zero; printf "$(le32 64)PE\\0\\0\\0\\0\\0\\0$(le32 "$SOURCE_DATE_EPOCH")"; } >"$prefix/bin/Qt6Core.dll"
+    cp "$prefix/bin/Qt6Core.dll" "$prefix/plugins/platforms/qwindows.dll"
+    ;;
+esac
+STANDIN
+chmod +x "$work/tree/scripts/"* "$work/bin/"*
+
+export PATH=$work/bin:$PATH BUILDS=$work/builds
+cache=$work/cache
+"$work/tree/scripts/windows-qt" "$cache" >"$work/first.out" 2>"$work/first.err" &
+first=$!
+sleep 1
+status=0
+"$work/tree/scripts/windows-qt" "$cache" >"$work/second.out" 2>"$work/second.err" || status=$?
+wait "$first" || fail "the first run failed: $(cat "$work/first.err")"
+[ "$status" = 0 ] || fail "the second run failed: $(cat "$work/second.err")"
+
+prefix=$(cat "$work/first.out")
+[ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ] || fail "the first run printed '$prefix', which holds no Qt"
+[ "$(cat "$work/second.out")" = "$prefix" ] || fail "the second run printed '$(cat "$work/second.out")', not $prefix"
+grep -q '^Waiting for another run' "$work/second.err" || fail "the second run did not wait: $(cat "$work/second.err")"
+[ "$(wc -l <"$BUILDS")" = 1 ] || fail "Qt was built $(wc -l <"$BUILDS") times: $(cat "$BUILDS")"
+[ -z "$(find "$prefix" -mindepth 1 -name 'qt-*')" ] || fail "a Qt nested in $prefix: $(find "$prefix" -mindepth 1 -name 'qt-*')"
+[ "$(find "$cache" -maxdepth 1 -name '*.partial')" = "" ] || fail "a partial folder was left in $cache"
+
+echo "a third run takes the built Qt without a word"
+"$work/tree/scripts/windows-qt" "$cache" >"$work/third.out" 2>"$work/third.err" || fail "the third run failed"
+if [ "$(cat "$work/third.out")" != "$prefix" ] || [ -s "$work/third.err" ]; then
+    fail "the third run printed '$(cat "$work/third.out")' and said: $(cat "$work/third.err")"
+fi
+[ "$(wc -l <"$BUILDS")" = 1 ] || fail "the third run built Qt again"
+echo PASS
