@@ -25,8 +25,13 @@ clang-tidy)
         grep -qxF "$PWD/$file" <<<"$built" && sources+=("$file")
     done
     [ ${#sources[@]} -gt 0 ] || { echo "no sources to check in $build" >&2; exit 1; }
-    # One file a run, as many at once as there are cores.
-    printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
+    # One file a run, as many at once as there are cores. Its stderr counts the warnings it was
+    # told to leave out of its own files; when it fails, what it said there is shown.
+    if ! printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet \
+        2>"$build/clang-tidy.stderr"; then
+        grep -v '^[0-9]* warnings\{0,1\} generated\.$' "$build/clang-tidy.stderr" >&2 || [ $? = 1 ]
+        exit 1
+    fi
     ;;
 shellcheck)
     # Scripts by their name or their first line; sourced ones are followed from the tree's root.
