@@ -1,6 +1,13 @@
 # pipster for Windows: pipster.exe installed with exactly the DLLs it loads beside it, and CPack
 # set up to make the installer (NSIS) and the portable zip from that folder.
 
+# Only the MinGW build knows what it ships (Visual Studio's has windeployqt) and, against the Qt
+# of scripts/windows-qt, the notices of every file: any other stops before it installs a file.
+if(NOT MINGW)
+  install(CODE "message(FATAL_ERROR \"pipster's Windows install, installer and zip are made only with \
+MinGW against the Qt of scripts/windows-qt, whose notices they ship. With ${CMAKE_CXX_COMPILER_ID}, \
+run windeployqt on pipster.exe instead and pass Qt's licence files on with the DLLs.\")")
+endif()
 install(TARGETS pipster RUNTIME DESTINATION .)
 # Loaded at run time rather than linked, so they are named here; what they link is found below.
 # The style plugin gives the native look; a later Qt may name it otherwise, and without it Qt
