@@ -13,10 +13,11 @@ end_session() {
 }
 trap end_session EXIT
 
-# Starts Xvfb and points DISPLAY at it, and XDG_RUNTIME_DIR at a runtime folder, as a desktop
-# session would (Qt warns without one).
+# start_display [WIDTHxHEIGHT]: starts Xvfb (by default 1600x1200) and points DISPLAY at it, and
+# XDG_RUNTIME_DIR at a runtime folder, as a desktop session would (Qt warns without one).
+# shellcheck disable=SC2120  # the size is optional
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
