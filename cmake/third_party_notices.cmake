@@ -18,6 +18,19 @@ macro(say line)
   string(APPEND notices "${line}\n")
 endmacro()
 
+# Text as any Windows viewer reads it, Notepad of old included: UTF-8 announced by a byte-order
+# mark, and every line ended CR LF.
+string(ASCII 239 187 191 utf8_bom)
+function(write_windows_text path content)
+  string(REGEX REPLACE "^${utf8_bom}" "" content "${content}")
+  string(REPLACE "\r\n" "\n" content "${content}")
+  if(NOT content MATCHES "\n$")
+    string(APPEND content "\n")
+  endif()
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE "${path}" "${utf8_bom}${content}")
+endfunction()
+
 # Copies a licence text into licenses/ under NAME and returns its path there; fails if it is
 # missing or empty.
 function(ship_text path name out)
@@ -28,7 +41,8 @@ function(ship_text path name out)
   if(size EQUAL 0)
     message(FATAL_ERROR "No text for the licence ${name}: ${path} is empty")
   endif()
-  configure_file("${path}" "${licenses}/${name}" COPYONLY)
+  file(READ "${path}" text)
+  write_windows_text("${licenses}/${name}" "${text}")
   set(${out} "licenses/${name}" PARENT_SCOPE)
 endfunction()
 
@@ -322,5 +336,5 @@ foreach(id IN LISTS used_parts)
   endif()
 endforeach()
 
-file(WRITE "${install_dir}/THIRD-PARTY-NOTICES.txt" "${notices}")
+write_windows_text("${install_dir}/THIRD-PARTY-NOTICES.txt" "${notices}")
 cmake_policy(POP)

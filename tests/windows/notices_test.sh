@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows zip carries the notices of every program and DLL in it: each file named, each
-# licence text they point to there, and Qt's source named as the build used it. The step that
+# The Windows zip carries the notices of every program and DLL in it, as text any Windows viewer
+# reads: each file named, each licence text they point to there, and Qt's source named as the
+# build used it. The step that
 # writes them refuses a DLL it knows nothing of and a licence without its text.
 # Usage: notices_test.sh PACKAGE_DIR VERSION QT_PREFIX RUNTIME_DIRS SOURCE_DIR
 # (RUNTIME_DIRS: where the shipped DLLs come from, separated by colons)
@@ -19,9 +20,18 @@ trap 'rm -rf "$work"' EXIT
 echo "the zip holds the notices and a text for every licence they name"
 (cd "$work" && cmake -E tar xf "$packages/pipster-$version-windows-x64.zip")
 folder=$work/pipster-$version-windows-x64
-notices=$folder/THIRD-PARTY-NOTICES.txt
-[ -s "$notices" ] || fail "no THIRD-PARTY-NOTICES.txt beside pipster.exe"
+[ -s "$folder/THIRD-PARTY-NOTICES.txt" ] || fail "no THIRD-PARTY-NOTICES.txt beside pipster.exe"
 [ -d "$folder/licenses" ] || fail "no licenses folder beside pipster.exe"
+# Every text shipped reads right in any Windows viewer: a UTF-8 byte-order mark, and CR LF ending
+# every line.
+for text in "$folder/THIRD-PARTY-NOTICES.txt" "$folder"/licenses/*; do
+    [ "$(head -c 3 "$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$(basename "$text") has no byte-order mark"
+    if grep -q $'[^\r]$' "$text" || grep -q $'^$' "$text"; then fail "$(basename "$text") has a line not ended CR LF"; fi
+    iconv -f UTF-8 -t UTF-8 "$text" >/dev/null || fail "$(basename "$text") is not UTF-8"
+done
+# What they say, read as text.
+notices=$work/notices.txt
+tail -c +4 "$folder/THIRD-PARTY-NOTICES.txt" | tr -d '\r' >"$notices"
 binaries=$(cd "$folder" && find . -type f \( -iname '*.dll' -o -iname '*.exe' \) | sed 's|^\./||' | sort)
 grep -q '^Qt6Core\.dll$' <<<"$binaries" || fail "the zip holds no Qt6Core.dll: $binaries"
 for binary in $binaries; do
@@ -70,7 +80,8 @@ generate() { # INSTALL_DIR NOTICES_DIR
 }
 cp -r "$folder" "$work/again"
 generate "$work/again" "$qt_prefix/notices" || { cat "$work/generate.log" >&2; fail "the notices step failed on the zip's own files"; }
-cmp "$notices" "$work/again/THIRD-PARTY-NOTICES.txt" || fail "the notices step wrote other notices a second time"
+cmp "$folder/THIRD-PARTY-NOTICES.txt" "$work/again/THIRD-PARTY-NOTICES.txt" ||
+    fail "the notices step wrote other notices a second time"
 cp "$folder/Qt6Core.dll" "$work/again/extra.dll"
 if generate "$work/again" "$qt_prefix/notices"; then fail "a DLL without a notice was accepted"; fi
 grep -q 'extra\.dll' "$work/generate.log" || fail "the step refused extra.dll without naming it: $(cat "$work/generate.log")"

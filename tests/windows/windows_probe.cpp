@@ -1,6 +1,6 @@
 // Reads back what a Windows user sees, for the tests under wine: the text of the console it runs
 // in or the controls of a window, written to a file as UTF-8, one line each; or, byte for byte,
-// what is piped to it.
+// what is piped to it. Or it holds a file open, as another program would.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -91,7 +91,17 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM found) {
 // windows_probe window FILE TITLE: waits up to a minute for visible windows of that title (a
 //   program's window and its message box may share it), then writes "class: text" for each of
 //   their visible controls to FILE; exits 1 if none came.
+// windows_probe hold FILE RELEASE: opens FILE sharing nothing, as a program that keeps it would,
+//   and keeps it open until the file RELEASE exists; exits 1 if it cannot open it.
 int wmain(int argc, wchar_t* argv[]) {
+    if (argc == 4 && std::wstring(argv[1]) == L"hold") {
+        const HANDLE held =
+            CreateFileW(argv[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (held == INVALID_HANDLE_VALUE) return 1;
+        while (GetFileAttributesW(argv[3]) == INVALID_FILE_ATTRIBUTES) Sleep(100);
+        CloseHandle(held);
+        return 0;
+    }
     if (argc == 3 && std::wstring(argv[1]) == L"stdin") {
         _setmode(_fileno(stdin), _O_BINARY);
         FILE* file = _wfopen(argv[2], L"wb");
@@ -104,7 +114,9 @@ int wmain(int argc, wchar_t* argv[]) {
     }
     const std::wstring mode = argc == 4 ? argv[1] : L"";
     if (mode != L"console" && mode != L"window") {
-        std::fputs("usage: windows_probe console|window FILE TEXT, or stdin FILE\n", stderr);
+        std::fputs(
+            "usage: windows_probe console|window FILE TEXT, stdin FILE, or hold FILE RELEASE\n",
+            stderr);
         return 2;
     }
     for (int tries = 0; tries < 240; ++tries) {

@@ -25,49 +25,11 @@ for tool in wine wineserver wrestool iconv xmllint strings Xvfb openbox xdotool 
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh test" >&2; exit 1; }
 done
 
-# A fresh prefix in a folder of this run's own (in the tests' TMPDIR, inside the build folder), so
-# that runs side by side, and the reproducible test's, never share one; no menu entries or
-# desktop links in the user's desktop, no .NET or web engine to offer, and none of wine's
-# debugging chatter.
-scratch=$(mktemp -d)
-export WINEPREFIX=$scratch/wine
-export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-# Without a session bus of its own, wine would start one that outlives it.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-# Wine turns file names into Windows' with the locale's encoding.
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-log=$scratch/wine.log
+# shellcheck source=tests/support/wine.sh
+source "$here/../support/wine.sh"
 render_run=$scratch/render_run
-finish() {
-    local status=$?
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    if [ "$status" != 0 ] && [ -s "$log" ]; then
-        echo "wine's messages while it ran the test's programs:" >&2
-        tail -n 40 "$log" >&2
-    fi
-    rm -rf "$scratch"
-}
-trap finish EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# running_here [PATTERN]: the processes of this test's prefix whose command line matches (by
-# default pipster.exe's; another prefix may run its own).
-running_here() {
-    local pid
-    for pid in $(pgrep -f "${1:-pipster\.exe}"); do
-        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
-    done
-    true
-}
-# wine PROGRAM ARGS...: runs it to its end, with wine's messages in the log.
-run() { wine "$@" >>"$log" 2>&1 && wineserver -w; }
-# The registry's answer to a query, one line each, without Windows' line ends, in UTF-8 (reg
-# writes the console's code page).
-reg_query() { wine reg query "$@" 2>>"$log" | iconv -f CP437 -t UTF-8 | tr -d '\r'; }
 
 run wineboot -i || fail "wine could not make a prefix"
-drive_c=$WINEPREFIX/drive_c
 
 # render_run is built for Windows too, and runs from the build folder with Qt's DLLs and plugins
 # found where Qt for Windows is. The program under test gets neither: it must bring its own.
@@ -87,15 +49,14 @@ if [ "$form" = zip ]; then
     (cd "$folder" && cmake -E tar xf "$packages/pipster-$version-windows-x64.zip")
     "$here/../e2e/real_window_test.sh" "$folder/pipster-$version-windows-x64/pipster.exe" \
         "$render_run" wine
+    echo "at 150 % on a 1280 x 900 screen, the window is whole and in view"
+    "$here/../e2e/small_screen_test.sh" "$folder/pipster-$version-windows-x64/pipster.exe" wine
     echo "PASS"
     exit 0
 fi
 
 installer=$packages/pipster-$version-windows-x64.exe
 [ -f "$probe_exe" ] || fail "the installer's test needs windows_probe.exe"
-installed="$drive_c/Program Files/pipster"
-programs="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pipster'
 # version_strings FILE: the strings of a Windows program's version resource, one a line (what is
 # not text ends a line; letters beyond ASCII stay as they were decoded)
 version_strings() {
@@ -135,55 +96,11 @@ wrestool -x --raw --type=24 "$installer" | grep -Eq '<dpiAware[^>]*>true</dpiAwa
 # The installer's pages want a screen; pipster, started from the last of them, too.
 # shellcheck source=scripts/x11-session.sh
 source "$here/../../scripts/x11-session.sh"
-trap 'finish; end_session' EXIT
+trap 'end_wine; end_session' EXIT
 start_display || fail "no display"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 cp "$probe_exe" "$drive_c/windows_probe.exe"
-# find_window TITLE_REGEX: the newest visible window of that title, within 2 minutes (asked again
-# where xdotool trips over a window closing while it searches)
-find_window() {
-    local found
-    for _ in $(seq 240); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1) || true
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.5
-    done
-    return 1
-}
-# key_on_page KEY: KEY on the installer's page (or question) now showing, once it has been shown
-# a moment
-key_on_page() {
-    local window
-    sleep 1.5
-    window=$(find_window '^pipster (Setup|Uninstall) ?$') || fail "no installer window"
-    xdotool windowactivate --sync "$window" key "$1" 2>/dev/null ||
-        fail "the installer window went away before $1"
-}
-# controls TITLE: "class: text" of each control of the windows so titled, as windows_probe reads
-# them, one a line
-controls() {
-    rm -f "$drive_c/probe.txt"
-    wine "$drive_c/windows_probe.exe" window 'C:\probe.txt' "$1" >>"$log" 2>&1 ||
-        fail "no window $1 to read"
-    tr -d '\r' <"$drive_c/probe.txt"
-}
-# What an installed copy is: its files, its shortcut and its Apps & features entry.
-installed_state() {
-    find "$drive_c/Program Files" "$programs" -printf '%p %s\n' | sort
-    reg_query "$uninstall_key" /s
-}
-# expect_unchanged WHAT: the installed copy is as it was in $before
-expect_unchanged() {
-    [ "$(installed_state)" = "$before" ] || fail "$1 changed: $(diff <(echo "$before") <(installed_state))"
-}
-# batch NAME LINE...: a batch file C:\NAME.cmd, with Windows' line ends, in the console's code
-# page as cmd reads it
-batch() {
-    local name=$1
-    shift
-    printf '%s\r\n' '@echo off' "$@" | iconv -f UTF-8 -t CP437 >"$drive_c/$name.cmd"
-}
 close_pipster() {
     wmctrl -c Form1
     for _ in $(seq 600); do [ -z "$(running_here)" ] && return 0; sleep 0.2; done
@@ -198,6 +115,10 @@ finish_by_hand() {
         fail "nothing installed after the welcome and folder pages"
     sleep 1.5
     import -window root "$HOME/installer-last-page.png"
+    # Beside "Run pipster", where the notices of what it is made of are.
+    page=$(controls 'pipster Setup')
+    grep -qx 'Button: Licences of the parts pipster is made of' <<<"$page" ||
+        fail "the finish page does not point to the licences: $page"
     key_on_page Return # the finish page
     find_window '^Form1$' >/dev/null ||
         fail "the finish page did not start pipster (the page: $HOME/installer-last-page.png)"
