@@ -22,6 +22,15 @@ endif()
 # With MinGW, what the DLLs are is read from the program with objdump (with Visual Studio,
 # windeployqt gathers them).
 if(MINGW)
+  # ld orders a program's imported DLLs by the path of the import library each came from, so
+  # pipster.exe would change with where Qt lies (before /usr or after it). Named from /usr/..,
+  # Qt's import libraries come first wherever Qt is.
+  foreach(module Core Gui Widgets)
+    get_target_property(implib Qt6::${module} IMPORTED_IMPLIB_RELEASE)
+    if(implib AND NOT implib MATCHES "^/usr/\\.\\./")
+      set_target_properties(Qt6::${module} PROPERTIES IMPORTED_IMPLIB_RELEASE "/usr/..${implib}")
+    endif()
+  endforeach()
   # Where the DLLs come from: Qt's, and the compiler's runtime.
   get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
   get_target_property(qt_platform Qt6::QWindowsIntegrationPlugin IMPORTED_LOCATION_RELEASE)
