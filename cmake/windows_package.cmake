@@ -27,7 +27,7 @@ if(MINGW)
   # Qt's import libraries come first wherever Qt is.
   foreach(module Core Gui Widgets)
     get_target_property(implib Qt6::${module} IMPORTED_IMPLIB_RELEASE)
-    if(implib AND NOT implib MATCHES "^/usr/\\.\\./")
+    if(implib)
       set_target_properties(Qt6::${module} PROPERTIES IMPORTED_IMPLIB_RELEASE "/usr/..${implib}")
     endif()
   endforeach()
