@@ -5,9 +5,10 @@
 # line. Time-stamped only when PIPSTER_SIGN_TIMESTAMP_URL names a server; otherwise the signing
 # time is SOURCE_DATE_EPOCH's, where that is set. Each signature is verified as soon as it is made.
 # With PIPSTER_SIGNATURES naming a release's SIGNATURES file instead, no key is used: the
-# signature that file holds for exactly these bytes is attached, which gives the release's bytes.
-# Each signature made or attached is added to the file PIPSTER_SIGNATURES_RECORD, if set, under
-# the SHA-256 of the file it signs.
+# signature that file holds for exactly these bytes is attached, which gives the release's bytes,
+# and must verify against the certificates that file carries. Each signature made or attached is
+# added to the file PIPSTER_SIGNATURES_RECORD, if set, under the SHA-256 of the file it signs,
+# after the certificates that check them.
 # Usage: sign-windows.sh FILE
 #        sign-windows.sh --check   (the certificate and key only, before a build starts)
 # Anything wrong is said in one line on stderr, with status 1.
@@ -24,14 +25,32 @@ name_of() {
     [[ $name == pipster*.exe ]] || name=Uninstall.exe
     echo "$name"
 }
-# record FILE UNSIGNED_SUM: its signature, in PEM, headed by what it signs.
+# The certificates of a PEM file, without what else it holds (openssl's bag attributes).
+certificates_in() { awk '/^-----BEGIN CERTIFICATE-----$/ { on = 1 } on { print } /^-----END CERTIFICATE-----$/ { on = 0 }' "$1"; }
+# record FILE UNSIGNED_SUM: its signature, in PEM, headed by what it signs; the first one recorded
+# comes after the certificates ($work/certs.pem), which anyone checks the signatures with.
 record() {
     [ -n "${PIPSTER_SIGNATURES_RECORD:-}" ] || return 0
-    # (The installer and the zip each sign their own copy of pipster.exe.)
     grep -qs "^$2 " "$PIPSTER_SIGNATURES_RECORD" && return 0
     osslsigncode extract-signature -pem -in "$1" -out "$work/recorded.pem" >"$work/out" 2>&1 ||
         fail "cannot read back the signature of $1: $(first_line "$work/out")"
+    if [ ! -s "$PIPSTER_SIGNATURES_RECORD" ]; then
+        { echo "certificates"; certificates_in "$work/certs.pem"; } >"$PIPSTER_SIGNATURES_RECORD"
+    fi
     { echo "$2  $(name_of "$1")"; cat "$work/recorded.pem"; } >>"$PIPSTER_SIGNATURES_RECORD"
+}
+# What a signature is checked against: the certificates in $work/certs.pem and the system's
+# authorities.
+authorities() {
+    cat "$work/certs.pem" >"$work/authorities.pem"
+    [ -f /etc/ssl/certs/ca-certificates.crt ] && cat /etc/ssl/certs/ca-certificates.crt >>"$work/authorities.pem"
+    return 0
+}
+# verify FILE: its signature against the authorities, or a line saying why not.
+verify() {
+    osslsigncode verify -CAfile "$work/authorities.pem" -in "$1" >"$work/verify" 2>&1 && return 0
+    grep -m 1 -iE 'error|fail|expired|not|mismatch' "$work/verify" || first_line "$work/verify"
+    return 1
 }
 
 if [ -n "${PIPSTER_SIGNATURES:-}" ]; then
@@ -42,14 +61,18 @@ if [ -n "${PIPSTER_SIGNATURES:-}" ]; then
         "$PIPSTER_SIGNATURES" >"$work/signature.pem"
     [ -s "$work/signature.pem" ] ||
         fail "$PIPSTER_SIGNATURES holds no signature for $(name_of "$file") with SHA-256 $sum: this build's file is not the one that was signed"
-    # Whether the certificate is trusted is Windows' question (attach-signature fails on an
-    # untrusted one); here the signature must be this file's.
-    osslsigncode attach-signature -sigin "$work/signature.pem" -in "$file" -out "$file.signed" >"$work/out" 2>&1 || true
-    touch "$work/verify"
-    if [ -f "$file.signed" ]; then osslsigncode verify -in "$file.signed" >"$work/verify" 2>&1 || true; fi
-    if ! grep -q '^Calculated message digest' "$work/verify" || grep -q 'MISMATCH' "$work/verify"; then
+    # The certificates the release was signed with come at the head of its SIGNATURES.
+    awk '/^[0-9a-f]+  / { exit } { print }' "$PIPSTER_SIGNATURES" >"$work/head.pem"
+    certificates_in "$work/head.pem" >"$work/certs.pem"
+    [ -s "$work/certs.pem" ] || fail "$PIPSTER_SIGNATURES carries no certificate to check its signatures with"
+    authorities
+    # Attached, it must be a signature of exactly this file, by the release's certificate.
+    why=
+    osslsigncode attach-signature -CAfile "$work/authorities.pem" -sigin "$work/signature.pem" -in "$file" \
+        -out "$file.signed" >"$work/out" 2>&1 || why=$(grep -m 1 -iE 'error|fail|mismatch' "$work/out" || first_line "$work/out")
+    if [ -n "$why" ] || ! why=$(verify "$file.signed"); then
         rm -f "$file.signed"
-        fail "the signature for $(name_of "$file") in $PIPSTER_SIGNATURES does not fit it: $(first_line "$work/out")"
+        fail "the signature for $(name_of "$file") in $PIPSTER_SIGNATURES does not verify: $why"
     fi
     mv "$file.signed" "$file"
     record "$file" "$sum"
@@ -105,12 +128,10 @@ elif [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 quiet osslsigncode sign "${key[@]}" -h sha256 -n pipster "${stamp[@]}" -in "$file" -out "$file.signed" \
     >"$work/out" 2>&1 || { rm -f "$file.signed"; fail "osslsigncode could not sign $file: $(first_line "$work/out")"; }
-# Verified against the certificates given and the system's authorities.
-cat "$work/certs.pem" >"$work/authorities.pem"
-[ -f /etc/ssl/certs/ca-certificates.crt ] && cat /etc/ssl/certs/ca-certificates.crt >>"$work/authorities.pem"
-if ! osslsigncode verify -CAfile "$work/authorities.pem" -in "$file.signed" >"$work/verify" 2>&1; then
+authorities
+if ! why=$(verify "$file.signed"); then
     rm -f "$file.signed"
-    fail "the signature of $file does not verify: $(grep -m 1 -iE 'error|fail|expired|not' "$work/verify" || first_line "$work/verify")"
+    fail "the signature of $file does not verify: $why"
 fi
 mv "$file.signed" "$file"
 record "$file" "$sum"

@@ -113,14 +113,14 @@ if(PIPSTER_STRIP_NONDETERMINISM)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/normalize_zip.cmake)
 endif()
 
-# Signed (Authenticode) when the build is configured with a certificate: pipster.exe before it is
-# packed, the uninstaller and the installer as NSIS writes them (see cmake/sign-windows.sh). The
-# same steps attach a release's signatures, when rebuilding it without the key.
+# Signed (Authenticode) when the build is configured with a certificate: pipster.exe as soon as it
+# is linked, so that a signature that fails stops the build before anything is packed around it;
+# the uninstaller and the installer as NSIS writes them (see cmake/sign-windows.sh). The same steps
+# attach a release's signatures, when rebuilding it without the key.
 if(DEFINED ENV{PIPSTER_SIGN_PKCS12} OR DEFINED ENV{PIPSTER_SIGN_CERT} OR DEFINED ENV{PIPSTER_SIGN_KEY}
    OR DEFINED ENV{PIPSTER_SIGNATURES})
   set(sign ${CMAKE_CURRENT_LIST_DIR}/sign-windows.sh)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/sign_staged.cmake.in sign_staged.cmake @ONLY)
-  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/sign_staged.cmake)
+  add_custom_command(TARGET pipster POST_BUILD COMMAND ${sign} $<TARGET_FILE:pipster> VERBATIM)
   # (Quotes doubly escaped: CPack writes these into its own CMake file as they stand.)
   string(APPEND CPACK_NSIS_DEFINES "\n!uninstfinalize '\\\"${sign}\\\" \\\"%1\\\"' = 0"
                                    "\n!finalize '\\\"${sign}\\\" \\\"%1\\\"' = 0")

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # scripts/windows-qt run twice at once builds Qt once: the second run waits for the first and
 # prints the same folder, which holds one complete Qt, not another nested in it, and no partial
-# folder is left. The build itself is stood in for (fetching the source, configure, cmake), so
-# this takes seconds.
-# Usage: windows_qt_lock_test.sh SOURCE_DIR
+# folder is left; the folder's key changes with what builds Qt. The build itself is stood in for
+# (fetching the source, configure, cmake), so this takes seconds.
+# Usage: windows_qt_test.sh SOURCE_DIR
 set -euo pipefail
 export LC_ALL=C
 
@@ -41,6 +41,7 @@ STANDIN
 cat >"$work/bin/cmake" <<'STANDIN'
 #!/bin/bash
 case $1 in
+--version) echo "cmake version 3.25.1" ;;
 --build) sleep 3 ;;
 --install)
     prefix=$(cat prefix)
@@ -78,4 +79,35 @@ if [ "$(cat "$work/third.out")" != "$prefix" ] || [ -s "$work/third.err" ]; then
     fail "the third run printed '$(cat "$work/third.out")' and said: $(cat "$work/third.err")"
 fi
 [ "$(wc -l <"$BUILDS")" = 1 ] || fail "the third run built Qt again"
+
+echo "the key names what builds Qt: a tool's or a package's other version, a changed script, not the caller's flags"
+key() { "$work/tree/scripts/windows-qt" --key 2>"$work/key.err"; }
+key=$(key) || fail "--key failed: $(cat "$work/key.err")"
+[[ $prefix == *-"$key" ]] || fail "--key printed '$key', which does not name $prefix"
+# stand_in NAME LINE: a tool first on the PATH that says LINE when asked its version
+stand_in() {
+    mkdir -p "$work/other"
+    printf '#!/bin/sh\necho "%s"\n' "$2" >"$work/other/$1"
+    chmod +x "$work/other/$1"
+}
+stand_in x86_64-w64-mingw32-g++-posix "x86_64-w64-mingw32-g++-posix (GCC) 12.2.1-posix 20230501"
+[ "$(PATH=$work/other:$PATH key)" != "$key" ] || fail "a compiler of another version gives the same key"
+rm -r "$work/other"
+mkdir "$work/other"
+cat >"$work/other/dpkg-query" <<'STANDIN'
+#!/bin/sh
+/usr/bin/dpkg-query "$@" | sed 's/^binutils-mingw-w64-x86-64 .*/binutils-mingw-w64-x86-64 2.40-2+10.99/'
+STANDIN
+chmod +x "$work/other/dpkg-query"
+[ "$(PATH=$work/other:$PATH key)" != "$key" ] || fail "another version of binutils-mingw-w64-x86-64 gives the same key"
+rm -r "$work/other"
+[ "$(CXXFLAGS=-O0 LDFLAGS=-s key)" = "$key" ] || fail "the caller's CXXFLAGS and LDFLAGS change the key"
+cp "$work/tree/scripts/qt-notices" "$work/qt-notices"
+echo '# changed' >>"$work/tree/scripts/qt-notices"
+[ "$(key)" != "$key" ] || fail "a changed scripts/qt-notices gives the same key"
+cp "$work/qt-notices" "$work/tree/scripts/qt-notices"
+stand_in ninja ""
+if PATH=$work/other:$PATH key >/dev/null; then fail "a ninja that says no version gave a key"; fi
+grep -q '^windows-qt: ninja does not say its version$' "$work/key.err" || fail "a silent ninja said: $(cat "$work/key.err")"
+[ "$(wc -l <"$BUILDS")" = 1 ] || fail "--key built Qt"
 echo PASS

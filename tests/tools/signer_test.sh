@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The Windows signer on three small programs named as a release's are (pipster.exe, the
+# uninstaller, the installer): what it signs it records after the certificate, and attaching a
+# release's SIGNATURES gives the signed bytes again; a signature with one byte changed, one of
+# another certificate, or a SIGNATURES without its certificate is refused, naming the file, which
+# stays as it was.
+# Usage: signer_test.sh SOURCE_DIR
+set -euo pipefail
+export LC_ALL=C
+
+sign=$1/cmake/sign-windows.sh
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+printf 'int main(void) { return 0; }\n' >main.c
+x86_64-w64-mingw32-gcc -s -o program.exe main.c || fail "could not build a Windows program to sign"
+openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=pipster test signer" -nodes \
+    -keyout key.pem -out cert.pem 2>/dev/null &&
+    openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=someone else" -nodes \
+        -keyout other-key.pem -out other.pem 2>/dev/null || fail "could not make the test's certificates"
+# What NSIS hands the signer for the uninstaller is a temporary file of its own naming.
+files=(pipster.exe un3F2A.tmp pipster-0.1.0-windows-x64.exe)
+names=(pipster.exe Uninstall.exe pipster-0.1.0-windows-x64.exe)
+# Each a program of its own bytes, as the three are.
+mkdir unsigned signed
+for i in 0 1 2; do
+    { cat program.exe; printf 'file %s' "$i"; } >"unsigned/${files[$i]}"
+done
+
+echo "signs each file, verifiably, and records the certificate and each signature"
+cp unsigned/* signed/
+for file in "${files[@]}"; do
+    PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=key.pem PIPSTER_SIGNATURES_RECORD=$work/SIGNATURES \
+        SOURCE_DATE_EPOCH=1765000000 "$sign" "signed/$file" || fail "could not sign $file"
+    osslsigncode verify -CAfile cert.pem -in "signed/$file" >verify.log 2>&1 ||
+        { cat verify.log >&2; fail "$file is not signed with the certificate"; }
+done
+[ "$(head -n 1 SIGNATURES)" = certificates ] || fail "SIGNATURES does not begin with the certificates"
+awk '/BEGIN CERTIFICATE/, /END CERTIFICATE/' SIGNATURES | cmp -s - cert.pem ||
+    fail "SIGNATURES does not carry the certificate as given"
+for i in 0 1 2; do
+    grep -qx "$(sha256sum <"unsigned/${files[$i]}" | cut -d' ' -f1)  ${names[$i]}" SIGNATURES ||
+        fail "SIGNATURES names no signature of ${names[$i]} under its unsigned sum"
+done
+
+# attach SIGNATURES_FILE: attaches to fresh unsigned copies, in attached/; its output in attach.log
+attach() {
+    rm -rf attached && cp -r unsigned attached
+    local file
+    for file in "${files[@]}"; do
+        PIPSTER_SIGNATURES=$1 "$sign" "attached/$file" 2>attach.log || return 1
+    done
+}
+
+echo "attaching the release's signatures gives the signed bytes"
+attach SIGNATURES || fail "attaching failed: $(cat attach.log)"
+for file in "${files[@]}"; do
+    cmp -s "attached/$file" "signed/$file" || fail "$file with its signature attached is not the signed file"
+done
+
+# flipped N: SIGNATURES with one byte changed near the end of the N-th signature, where the
+# signature's value lies.
+flipped() {
+    local begin end at
+    begin=$(grep -n '^-----BEGIN PKCS7-----$' SIGNATURES | sed -n "$1{s/:.*//;p}")
+    end=$(awk -v begin="$begin" 'NR > begin && /^-----END PKCS7-----$/ { print NR; exit }' SIGNATURES)
+    sed -n "$((begin + 1)),$((end - 1))p" SIGNATURES | base64 -d >sig.der
+    at=$(($(stat -c %s sig.der) - 20))
+    printf "$(printf '\\%03o' $(($(od -An -tu1 -j $at -N 1 sig.der) ^ 1)))" |
+        dd of=sig.der bs=1 seek=$at conv=notrunc status=none
+    head -n "$begin" SIGNATURES
+    base64 -w 64 sig.der
+    tail -n "+$end" SIGNATURES
+}
+
+echo "a signature with one byte changed is refused, naming its file, which stays unsigned"
+for i in 0 1 2; do
+    flipped $((i + 1)) >bad-signatures
+    cmp -s bad-signatures SIGNATURES && fail "the test changed nothing in the signature of ${names[$i]}"
+    if attach bad-signatures; then fail "a changed signature of ${names[$i]} was attached"; fi
+    grep -q "^Signing: the signature for ${names[$i]} in .* does not verify" attach.log ||
+        fail "a changed signature of ${names[$i]} said: $(cat attach.log)"
+    [ "$(wc -l <attach.log)" = 1 ] || fail "a changed signature of ${names[$i]} said more than one line"
+    cmp -s "attached/${files[$i]}" "unsigned/${files[$i]}" || fail "the refused ${names[$i]} was changed"
+    [ ! -e "attached/${files[$i]}.signed" ] || fail "the refused ${names[$i]} left its signed copy"
+done
+
+echo "a SIGNATURES that carries another certificate, or none, is refused"
+{ echo certificates; cat other.pem; sed '1,/END CERTIFICATE/d' SIGNATURES; } >other-signatures
+if attach other-signatures; then fail "signatures were attached under another certificate"; fi
+grep -q "^Signing: the signature for pipster.exe in .* does not verify" attach.log ||
+    fail "another certificate said: $(cat attach.log)"
+sed '1,/END CERTIFICATE/d' SIGNATURES >bare-signatures
+if attach bare-signatures; then fail "signatures were attached without a certificate to check them"; fi
+grep -q "^Signing: .* carries no certificate to check its signatures with" attach.log ||
+    fail "no certificate said: $(cat attach.log)"
+echo PASS
