@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The one date a release records: scripts/package refuses a SOURCE_DATE_EPOCH that is no time a
-# zip can hold, before it builds anything; a tree exported with git archive carries its commit's
-# time and builds with it; a date the caller names is the one the package holds.
+# The one commit and date a release records: scripts/package refuses a SOURCE_DATE_EPOCH that is no
+# time a zip can hold, before it builds anything; a tree exported with git archive carries its
+# commit and its time and builds with them; a date the caller names is the one the package holds;
+# SHA256SUMS and BUILDINFO list downloads of that commit and date only; a tree exported without a
+# commit says which date it takes.
 # Usage: release_date_test.sh SOURCE_DIR
 set -euo pipefail
 export LC_ALL=C
@@ -42,19 +44,65 @@ expect_times() { # TREE SECONDS WHAT
         fail "$3: the package's files are dated $(package_times "$1" | paste -sd,), not $expected"
 }
 
-echo "an export of the last commit builds with the commit's time"
+deb_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+head=$(git -C "$source_dir" rev-parse HEAD)
+windows=("pipster-${deb_version%-*}-windows-x64.exe" "pipster-${deb_version%-*}-windows-x64.zip")
+# earlier_windows_build FOLDER COMMIT DATE: what a Windows build of that commit and date leaves in
+# the folder (its downloads stood in for), for the .deb's build to find there.
+earlier_windows_build() {
+    mkdir -p "$1"
+    echo "an installer" >"$1/${windows[0]}"
+    echo "a zip" >"$1/${windows[1]}"
+    echo "its signatures" >"$1/SIGNATURES"
+    printf 'Version: %s\nCommit: %s\nSOURCE_DATE_EPOCH: %s\n\nDownloads: %s\nBuilt with:\n  nsis 3.08-3\n' \
+        "$deb_version" "$2" "$3" "${windows[*]}" >"$1/BUILDINFO"
+}
+
+echo "an export of the last commit builds with the commit's time, and names the commit"
 mkdir "$work/export"
 git -C "$source_dir" archive HEAD | tar -xf - -C "$work/export"
 [ "$(cat "$work/export/scripts/commit-time")" = "$commit_time" ] ||
     fail "git archive wrote '$(cat "$work/export/scripts/commit-time")' into scripts/commit-time, not $commit_time"
+release=$work/export/build/package
+earlier_windows_build "$release" "$head" "$commit_time"
 env -u SOURCE_DATE_EPOCH "$work/export/scripts/package" >"$work/export.log" 2>&1 ||
     { tail -n 30 "$work/export.log" >&2; fail "the export did not build"; }
 expect_times "$work/export" "$commit_time" "built from an export"
+grep -qx "Commit: $head" "$release/BUILDINFO" || fail "BUILDINFO does not name the commit $head: $(cat "$release/BUILDINFO")"
+echo "  and lists again the Windows downloads of the same commit and date"
+for file in "${windows[@]}"; do
+    grep -q "  $file\$" "$release/SHA256SUMS" || fail "SHA256SUMS left out $file, built from the same commit and date"
+done
+if ! grep -qx "Downloads: ${windows[*]}" "$release/BUILDINFO" || ! grep -qx '  nsis 3.08-3' "$release/BUILDINFO"; then
+    fail "BUILDINFO left out what built the Windows downloads: $(cat "$release/BUILDINFO")"
+fi
 
-echo "a date the caller names is the one the package holds"
+echo "a date the caller names is the one the package holds; downloads of another commit are left out and named"
+earlier_windows_build "$release" "$(printf '%040d' 1)" 1700000000
 SOURCE_DATE_EPOCH=1700000000 "$work/export/scripts/package" >"$work/named.log" 2>&1 ||
     { tail -n 30 "$work/named.log" >&2; fail "the export did not build with a date named"; }
 expect_times "$work/export" 1700000000 "with SOURCE_DATE_EPOCH=1700000000"
-grep -qx 'SOURCE_DATE_EPOCH: 1700000000' "$work/export/build/package/BUILDINFO" ||
-    fail "BUILDINFO does not give the date: $(cat "$work/export/build/package/BUILDINFO")"
+grep -qx 'SOURCE_DATE_EPOCH: 1700000000' "$release/BUILDINFO" ||
+    fail "BUILDINFO does not give the date: $(cat "$release/BUILDINFO")"
+for file in "${windows[@]}"; do
+    if grep -q "$file" "$release/SHA256SUMS" "$release/BUILDINFO"; then fail "$file of another commit is listed"; fi
+done
+grep -q "^Warning: ${windows[*]} in .* left out of SHA256SUMS and BUILDINFO: not built from this commit" "$work/named.log" ||
+    fail "the Windows downloads of another commit were not named: $(cat "$work/named.log")"
+[ "$(cat "$release/SIGNATURES")" = "its signatures" ] || fail "the .deb's build changed the Windows downloads' SIGNATURES"
+
+echo "a tree exported without a commit says which date it takes, unless one is named"
+mkdir "$work/tree" "$work/bin"
+git -C "$source_dir" archive 'HEAD^{tree}' | tar -xf - -C "$work/tree"
+# (What it says comes before the build, which a failing stand-in cuts short.)
+printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-buildpackage"
+chmod +x "$work/bin/dpkg-buildpackage"
+changelog_date=$(date -u -d "@$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)" '+%Y-%m-%d %H:%M:%S UTC')
+env -u SOURCE_DATE_EPOCH PATH="$work/bin:$PATH" "$work/tree/scripts/package" --out "$work/tree-out" >"$work/tree.log" 2>&1 &&
+    fail "the stand-in build succeeded"
+grep -q "^Warning: this tree is neither a git checkout nor a git archive export of a commit .* takes debian/changelog's date, $changelog_date" \
+    "$work/tree.log" || fail "the tree export said: $(cat "$work/tree.log")"
+env PATH="$work/bin:$PATH" SOURCE_DATE_EPOCH=1700000000 "$work/tree/scripts/package" --out "$work/tree-out" \
+    >"$work/tree.log" 2>&1 && fail "the stand-in build succeeded"
+if grep -q "^Warning: this tree" "$work/tree.log"; then fail "with a date named, the tree export still warned"; fi
 echo PASS
