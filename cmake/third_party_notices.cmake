@@ -1,9 +1,9 @@
 # Writes THIRD-PARTY-NOTICES.txt and licenses/ into an installed pipster for Windows: for every
 # program and DLL in the folder, what it is made of and under which licence, from Qt's own
-# attributions (kept by scripts/qt-notices) and the compiler runtime's Debian copyright files.
+# attributions (kept by scripts/lib/qt-notices) and the compiler runtime's Debian copyright files.
 # A binary without an entry, or a licence without its text, fails the install.
 #
-# Set by the caller: notices_dir (what scripts/qt-notices kept), install_dir, program (its name and
+# Set by the caller: notices_dir (what scripts/lib/qt-notices kept), install_dir, program (its name and
 # version), program_static (Qt's static libraries linked into the program, as Qt built them),
 # runtime_dirs (where the compiler's runtime DLLs come from).
 
@@ -123,9 +123,10 @@ function(part_paths id out)
   set(${out} "${paths}" PARENT_SCOPE)
 endfunction()
 
-# The attributed parts whose files a binary of Qt's (its path in Qt's build) was compiled from.
+# The attributed parts whose files a binary of Qt's (its path in Qt's build) holds: compiled into
+# it, or built into its resources, not only seen as headers.
 function(parts_in binary out)
-  file(READ "${notices_dir}/binaries/${binary}.files" files)
+  file(READ "${notices_dir}/binaries/${binary}.holds" files)
   set(files "\n${files}")
   set(found "")
   foreach(id IN LISTS parts)

@@ -13,11 +13,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The script with its toolchain file, beside stand-ins for the set-up and the notices.
-mkdir -p "$work/tree/scripts" "$work/tree/cmake" "$work/bin"
+mkdir -p "$work/tree/scripts/lib" "$work/tree/cmake" "$work/bin"
 cp "$source_dir/scripts/windows-qt" "$work/tree/scripts/"
 cp "$source_dir/cmake/mingw-w64-x86_64.cmake" "$work/tree/cmake/"
 printf '#!/bin/sh\nexit 0\n' >"$work/tree/scripts/setup-debian.sh"
-cat >"$work/tree/scripts/qt-notices" <<'STANDIN'
+cat >"$work/tree/scripts/lib/qt-notices" <<'STANDIN'
 #!/bin/sh
 mkdir -p "$4"
 STANDIN
@@ -53,7 +53,7 @@ case $1 in
     ;;
 esac
 STANDIN
-chmod +x "$work/tree/scripts/"* "$work/bin/"*
+chmod +x "$work/tree/scripts/"* "$work/tree/scripts/lib/"* "$work/bin/"*
 
 export PATH=$work/bin:$PATH BUILDS=$work/builds
 cache=$work/cache
@@ -102,10 +102,10 @@ chmod +x "$work/other/dpkg-query"
 [ "$(PATH=$work/other:$PATH key)" != "$key" ] || fail "another version of binutils-mingw-w64-x86-64 gives the same key"
 rm -r "$work/other"
 [ "$(CXXFLAGS=-O0 LDFLAGS=-s key)" = "$key" ] || fail "the caller's CXXFLAGS and LDFLAGS change the key"
-cp "$work/tree/scripts/qt-notices" "$work/qt-notices"
-echo '# changed' >>"$work/tree/scripts/qt-notices"
-[ "$(key)" != "$key" ] || fail "a changed scripts/qt-notices gives the same key"
-cp "$work/qt-notices" "$work/tree/scripts/qt-notices"
+cp "$work/tree/scripts/lib/qt-notices" "$work/qt-notices"
+echo '# changed' >>"$work/tree/scripts/lib/qt-notices"
+[ "$(key)" != "$key" ] || fail "a changed scripts/lib/qt-notices gives the same key"
+cp "$work/qt-notices" "$work/tree/scripts/lib/qt-notices"
 stand_in ninja ""
 if PATH=$work/other:$PATH key >/dev/null; then fail "a ninja that says no version gave a key"; fi
 grep -q '^windows-qt: ninja does not say its version$' "$work/key.err" || fail "a silent ninja said: $(cat "$work/key.err")"

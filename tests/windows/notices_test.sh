@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows zip carries the notices of every program and DLL in it, as text any Windows viewer
-# reads: each file named, each licence text they point to there, and Qt's source named as the
-# build used it. The step that
-# writes them refuses a DLL it knows nothing of and a licence without its text.
+# reads: each file named with the parts of others it holds (resources among them), each licence
+# text they point to there, and Qt's source named as the build used it. The step that writes them
+# refuses a DLL it knows nothing of and a licence without its text.
 # Usage: notices_test.sh PACKAGE_DIR VERSION QT_PREFIX RUNTIME_DIRS SOURCE_DIR
 # (RUNTIME_DIRS: where the shipped DLLs come from, separated by colons)
 set -euo pipefail
@@ -70,6 +70,22 @@ for part in zlib pcre2 harfbuzz-ng libpng doubleconversion; do
 done
 for part in libjpeg freetype md4c; do
     if grep -q "^$part: " "$notices"; then fail "the notices name $part, which nothing shipped holds"; fi
+done
+# What a resource brings in counts: Qt6Gui.dll holds the sRGB profile, with its copyright and text.
+sed -n '/^icc-sRGB-color-profile: /,/^$/p' "$notices" >"$work/icc.txt"
+grep -q 'Copyright International Color Consortium' "$work/icc.txt" ||
+    fail "the notices do not give the sRGB profile's copyright: $(cat "$work/icc.txt")"
+icc_text=$(grep -o 'licenses/icc-sRGB-color-profile[^ ,)]*[^ ,).]' "$work/icc.txt") ||
+    fail "the notices name no licence text of the sRGB profile"
+grep -q 'International Color Consortium' "$folder/$icc_text" || fail "$icc_text is not the ICC's licence"
+# parts_of DLL: the parts of others its entry says it holds
+parts_of() { sed -n "/^$1: /,/^\$/{s/^  Parts of others in it (see below): //p}" "$notices" | tr -d ' ' | tr ',' '\n'; }
+grep -qx icc-sRGB-color-profile <(parts_of 'Qt6Gui\.dll') || fail "Qt6Gui.dll's entry does not list the sRGB profile"
+# Each DLL lists what it holds, not what it saw: Qt6Gui.dll includes the headers of zlib, PCRE2 and
+# QHash (SipHash), whose code is in Qt6Core.dll.
+for part in zlib pcre2 siphash; do
+    grep -qx "$part" <(parts_of 'Qt6Core\.dll') || fail "Qt6Core.dll's entry does not list $part, which it holds"
+    if grep -qx "$part" <(parts_of 'Qt6Gui\.dll'); then fail "Qt6Gui.dll's entry lists $part, whose headers only it saw"; fi
 done
 
 echo "a DLL without a notice, and a licence without its text, stop the install"
