@@ -16,10 +16,10 @@ cd "$work"
 
 printf 'int main(void) { return 0; }\n' >main.c
 x86_64-w64-mingw32-gcc -s -o program.exe main.c || fail "could not build a Windows program to sign"
-openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=pipster test signer" -nodes \
-    -keyout key.pem -out cert.pem 2>/dev/null &&
-    openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=someone else" -nodes \
-        -keyout other-key.pem -out other.pem 2>/dev/null || fail "could not make the test's certificates"
+for name in cert other; do
+    openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=pipster test $name" -nodes \
+        -keyout "$name-key.pem" -out "$name.pem" 2>/dev/null || fail "could not make the test's certificates"
+done
 # What NSIS hands the signer for the uninstaller is a temporary file of its own naming.
 files=(pipster.exe un3F2A.tmp pipster-0.1.0-windows-x64.exe)
 names=(pipster.exe Uninstall.exe pipster-0.1.0-windows-x64.exe)
@@ -32,7 +32,7 @@ done
 echo "signs each file, verifiably, and records the certificate and each signature"
 cp unsigned/* signed/
 for file in "${files[@]}"; do
-    PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=key.pem PIPSTER_SIGNATURES_RECORD=$work/SIGNATURES \
+    PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=cert-key.pem PIPSTER_SIGNATURES_RECORD=$work/SIGNATURES \
         SOURCE_DATE_EPOCH=1765000000 "$sign" "signed/$file" || fail "could not sign $file"
     osslsigncode verify -CAfile cert.pem -in "signed/$file" >verify.log 2>&1 ||
         { cat verify.log >&2; fail "$file is not signed with the certificate"; }
@@ -68,6 +68,7 @@ flipped() {
     end=$(awk -v begin="$begin" 'NR > begin && /^-----END PKCS7-----$/ { print NR; exit }' SIGNATURES)
     sed -n "$((begin + 1)),$((end - 1))p" SIGNATURES | base64 -d >sig.der
     at=$(($(stat -c %s sig.der) - 20))
+    # shellcheck disable=SC2059  # the format is the one byte, as an octal escape
     printf "$(printf '\\%03o' $(($(od -An -tu1 -j $at -N 1 sig.der) ^ 1)))" |
         dd of=sig.der bs=1 seek=$at conv=notrunc status=none
     head -n "$begin" SIGNATURES
