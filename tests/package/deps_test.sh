@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What the set-up installs comes off again with the README's one removal command: run as root with
+# What the set-up installs comes off again with docs/setup.md's one removal command: run as root with
 # CI=true, it sets up one small package more than the project needs through
 # scripts/setup-debian.sh, checks that it came in as pipster-deps' dependency, purges pipster-deps
 # and what autoremove then takes, and compares the installed packages with those before.
@@ -37,7 +37,7 @@ grep -q 'debconf: unable to initialize frontend' "$work/setup.log" && fail "debc
 grep -qx "$extra" <<<"$(installed)" || fail "$extra was not installed"
 grep -qx "$extra" <<<"$(apt-mark showauto)" || fail "$extra is marked as installed by hand"
 
-# The README's removal: purge pipster-deps, then autoremove (suggestions not kept), less what
+# docs/setup.md's removal: purge pipster-deps, then autoremove (suggestions not kept), less what
 # was orphaned before.
 DEBIAN_FRONTEND=noninteractive apt-get purge -y pipster-deps >"$work/remove.log" 2>&1 ||
     { cat "$work/remove.log" >&2; fail "purging pipster-deps"; }
