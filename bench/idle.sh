@@ -7,8 +7,8 @@ set -euo pipefail
 
 build=$(realpath "$1")
 seconds=${2:-30}
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "$0")/../scripts/x11-session.sh"
+# shellcheck source=scripts/lib/x11-session.sh
+source "$(dirname "$0")/../scripts/lib/x11-session.sh"
 start_display
 QT_QPA_PLATFORM=xcb "$build/pipster" &
 app=$!

@@ -8,8 +8,8 @@ set -euo pipefail
 
 build=$(realpath "$1")
 runs=${2:-30}
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "$0")/../scripts/x11-session.sh"
+# shellcheck source=scripts/lib/x11-session.sh
+source "$(dirname "$0")/../scripts/lib/x11-session.sh"
 start_display
 export QT_PLUGIN_PATH="$build/bench/plugins" QT_QPA_GENERIC_PLUGINS=firstframe
 if [ -f "$build/pipster.exe" ]; then

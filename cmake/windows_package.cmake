@@ -113,17 +113,23 @@ if(PIPSTER_STRIP_NONDETERMINISM)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/normalize_zip.cmake)
 endif()
 
-# Signed (Authenticode) when the build is configured with a certificate: pipster.exe as soon as it
-# is linked, so that a signature that fails stops the build before anything is packed around it;
-# the uninstaller and the installer as NSIS writes them (see cmake/sign-windows.sh). The same steps
-# attach a release's signatures, when rebuilding it without the key.
-if(DEFINED ENV{PIPSTER_SIGN_PKCS12} OR DEFINED ENV{PIPSTER_SIGN_CERT} OR DEFINED ENV{PIPSTER_SIGN_KEY}
-   OR DEFINED ENV{PIPSTER_SIGNATURES})
-  set(sign ${CMAKE_CURRENT_LIST_DIR}/sign-windows.sh)
-  add_custom_command(TARGET pipster POST_BUILD COMMAND ${sign} $<TARGET_FILE:pipster> VERBATIM)
+# Signed (Authenticode) as scripts/package decides: with a key, or with a release's signatures
+# attached ("key", "signatures"; see scripts/lib/sign-windows.sh), each recorded in
+# PIPSTER_SIGNATURES_RECORD. pipster.exe is signed as soon as it is linked, so that a signature
+# that fails stops the build before anything is packed around it; the uninstaller and the
+# installer as NSIS writes them.
+set(PIPSTER_SIGNING none CACHE STRING "How the Windows programs are signed: none, key or signatures")
+set_property(CACHE PIPSTER_SIGNING PROPERTY STRINGS none key signatures)
+set(PIPSTER_SIGNATURES_RECORD "" CACHE FILEPATH "The SIGNATURES file that records each signature")
+if(PIPSTER_SIGNING MATCHES "^(key|signatures)$")
+  set(sign ${PROJECT_SOURCE_DIR}/scripts/lib/sign-windows.sh)
+  add_custom_command(TARGET pipster POST_BUILD
+                     COMMAND ${sign} ${PIPSTER_SIGNING} $<TARGET_FILE:pipster> ${PIPSTER_SIGNATURES_RECORD} VERBATIM)
   # (Quotes doubly escaped: CPack writes these into its own CMake file as they stand.)
-  string(APPEND CPACK_NSIS_DEFINES "\n!uninstfinalize '\\\"${sign}\\\" \\\"%1\\\"' = 0"
-                                   "\n!finalize '\\\"${sign}\\\" \\\"%1\\\"' = 0")
+  set(signed_by "'\\\"${sign}\\\" ${PIPSTER_SIGNING} \\\"%1\\\" \\\"${PIPSTER_SIGNATURES_RECORD}\\\"' = 0")
+  string(APPEND CPACK_NSIS_DEFINES "\n!uninstfinalize ${signed_by}" "\n!finalize ${signed_by}")
+elseif(NOT PIPSTER_SIGNING STREQUAL "none")
+  message(FATAL_ERROR "PIPSTER_SIGNING is none, key or signatures, not '${PIPSTER_SIGNING}'")
 endif()
 # The installer's script is pipster's own (cmake/nsis/NSIS.template.in): welcome, folder, files,
 # finish, and around them the handling of an installed copy and of a running pipster.

@@ -6,6 +6,7 @@
 # local package, pipster-deps, depends on, so that they can be taken off again in one go:
 #   apt-get purge pipster-deps
 #   apt-get autoremove --purge -o APT::AutoRemove::SuggestsImportant=false
+# Usage: scripts/setup-debian.sh [package|windows|test]
 set -euo pipefail
 
 # Only what is used is installed: Recommends stay out, so everything needed is named here.

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Signs a Windows program in place (Authenticode, SHA-256) with osslsigncode: with the PKCS#12
-# file PIPSTER_SIGN_PKCS12, or the PEM files PIPSTER_SIGN_CERT and PIPSTER_SIGN_KEY; a password,
-# if the key has one, is read from the file PIPSTER_SIGN_PASSWORD_FILE, never taken on a command
-# line. Time-stamped only when PIPSTER_SIGN_TIMESTAMP_URL names a server; otherwise the signing
-# time is SOURCE_DATE_EPOCH's, where that is set. Each signature is verified as soon as it is made.
-# With PIPSTER_SIGNATURES naming a release's SIGNATURES file instead, no key is used: the
-# signature that file holds for exactly these bytes is attached, which gives the release's bytes,
-# and must verify against the certificates that file carries. Each signature made or attached is
-# added to the file PIPSTER_SIGNATURES_RECORD, if set, under the SHA-256 of the file it signs,
-# after the certificates that check them.
-# Usage: sign-windows.sh FILE
+# Signs a Windows program in place (Authenticode, SHA-256) with osslsigncode, in one of two ways,
+# which scripts/package chooses and the build hands on as the first argument:
+# - key: with the PKCS#12 file PIPSTER_SIGN_PKCS12, or the PEM files PIPSTER_SIGN_CERT and
+#   PIPSTER_SIGN_KEY; a password, if the key has one, is read from the file
+#   PIPSTER_SIGN_PASSWORD_FILE, never taken on a command line. Time-stamped only when
+#   PIPSTER_SIGN_TIMESTAMP_URL names a server; otherwise the signing time is SOURCE_DATE_EPOCH's,
+#   where that is set. Each signature is verified as soon as it is made.
+# - signatures: no key is used. The signature that PIPSTER_SIGNATURES (a release's SIGNATURES
+#   file) holds for exactly these bytes is attached, which gives the release's bytes, and must
+#   verify against the certificates that file carries.
+# Each signature made or attached is added to the file RECORD, if given, under the SHA-256 of the
+# file it signs, after the certificates that check them.
+# Usage: sign-windows.sh key|signatures FILE [RECORD]
 #        sign-windows.sh --check   (the certificate and key only, before a build starts)
 # Anything wrong is said in one line on stderr, with status 1.
 set -euo pipefail
@@ -30,14 +32,14 @@ certificates_in() { awk '/^-----BEGIN CERTIFICATE-----$/ { on = 1 } on { print }
 # record FILE UNSIGNED_SUM: its signature, in PEM, headed by what it signs; the first one recorded
 # comes after the certificates ($work/certs.pem), which anyone checks the signatures with.
 record() {
-    [ -n "${PIPSTER_SIGNATURES_RECORD:-}" ] || return 0
-    grep -qs "^$2 " "$PIPSTER_SIGNATURES_RECORD" && return 0
+    [ -n "$record" ] || return 0
+    grep -qs "^$2 " "$record" && return 0
     osslsigncode extract-signature -pem -in "$1" -out "$work/recorded.pem" >"$work/out" 2>&1 ||
         fail "cannot read back the signature of $1: $(first_line "$work/out")"
-    if [ ! -s "$PIPSTER_SIGNATURES_RECORD" ]; then
-        { echo "certificates"; certificates_in "$work/certs.pem"; } >"$PIPSTER_SIGNATURES_RECORD"
+    if [ ! -s "$record" ]; then
+        { echo "certificates"; certificates_in "$work/certs.pem"; } >"$record"
     fi
-    { echo "$2  $(name_of "$1")"; cat "$work/recorded.pem"; } >>"$PIPSTER_SIGNATURES_RECORD"
+    { echo "$2  $(name_of "$1")"; cat "$work/recorded.pem"; } >>"$record"
 }
 # What a signature is checked against: the certificates in $work/certs.pem and the system's
 # authorities.
@@ -53,9 +55,14 @@ verify() {
     return 1
 }
 
-if [ -n "${PIPSTER_SIGNATURES:-}" ]; then
-    [ "${1:-}" = --check ] && exit 0
-    file=$1
+mode=${1:-} record=
+case $mode in
+key | signatures) [ $# -ge 2 ] || fail "usage: sign-windows.sh key|signatures FILE [RECORD]"; file=$2 record=${3:-} ;;
+--check) ;;
+*) fail "usage: sign-windows.sh key|signatures FILE [RECORD], or sign-windows.sh --check" ;;
+esac
+if [ "$mode" = signatures ]; then
+    [ -f "${PIPSTER_SIGNATURES:-}" ] || fail "PIPSTER_SIGNATURES names no release's SIGNATURES file"
     sum=$(sha256sum "$file" | cut -d' ' -f1)
     awk -v sum="$sum" '$1 == sum { found = 1; next } found { print } /^-----END/ { if (found) exit }' \
         "$PIPSTER_SIGNATURES" >"$work/signature.pem"
@@ -116,9 +123,8 @@ usage=$(certificate -ext extendedKeyUsage 2>/dev/null | tail -n +2)
 if [ -n "$usage" ] && [[ $usage != *"Code Signing"* ]]; then
     fail "the certificate is not for signing code (its extended key usage: $(tr -s ' \n' ' ' <<<"$usage"))"
 fi
-[ "${1:-}" = --check ] && exit 0
+[ "$mode" = --check ] && exit 0
 
-file=$1
 sum=$(sha256sum "$file" | cut -d' ' -f1)
 stamp=()
 if [ -n "${PIPSTER_SIGN_TIMESTAMP_URL:-}" ]; then

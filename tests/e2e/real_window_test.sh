@@ -22,8 +22,8 @@ for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh test" >&2; exit 1; }
 done
 
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "$0")/../../scripts/x11-session.sh"
+# shellcheck source=scripts/lib/x11-session.sh
+source "$(dirname "$0")/../../scripts/lib/x11-session.sh"
 fail() {
     echo "FAIL: $*" >&2
     if [ "$platform" = wine ]; then

@@ -11,8 +11,8 @@ platform=${2:-x11}
 for tool in Xvfb openbox wmctrl xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh test" >&2; exit 1; }
 done
-# shellcheck source=scripts/x11-session.sh
-source "$(dirname "$0")/../../scripts/x11-session.sh"
+# shellcheck source=scripts/lib/x11-session.sh
+source "$(dirname "$0")/../../scripts/lib/x11-session.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_display 1280x900 || fail "no display"

@@ -4,8 +4,8 @@
 # Usage: icons_test.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
-# shellcheck source=scripts/icon-sizes.sh
-source scripts/icon-sizes.sh
+# shellcheck source=scripts/lib/icon-sizes.sh
+source scripts/lib/icon-sizes.sh
 fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

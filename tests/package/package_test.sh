@@ -35,8 +35,8 @@ if [ "$(id -u)" != 0 ] || [ "${CI:-}" != true ]; then
     exit 0
 fi
 
-# shellcheck source=scripts/x11-session.sh
-source "$source_dir/scripts/x11-session.sh"
+# shellcheck source=scripts/lib/x11-session.sh
+source "$source_dir/scripts/lib/x11-session.sh"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "apt-get install"; }

@@ -61,8 +61,8 @@ earlier_windows_build() {
 echo "an export of the last commit builds with the commit's time, and names the commit"
 mkdir "$work/export"
 git -C "$source_dir" archive HEAD | tar -xf - -C "$work/export"
-[ "$(cat "$work/export/scripts/commit-time")" = "$commit_time" ] ||
-    fail "git archive wrote '$(cat "$work/export/scripts/commit-time")' into scripts/commit-time, not $commit_time"
+[ "$(cat "$work/export/scripts/lib/commit-time")" = "$commit_time" ] ||
+    fail "git archive wrote '$(cat "$work/export/scripts/lib/commit-time")' into scripts/lib/commit-time, not $commit_time"
 release=$work/export/build/package
 earlier_windows_build "$release" "$head" "$commit_time"
 env -u SOURCE_DATE_EPOCH "$work/export/scripts/package" >"$work/export.log" 2>&1 ||

@@ -3,9 +3,10 @@
 # out byte for byte the same when built twice from this tree (the second time from its source
 # tarball, made with git archive, in a folder at another path, later by 400 days, under umask 002,
 # another time zone, a French locale and, run as root, as the user nobody); the Windows programs
-# of the French build start under wine; and, with a certificate, pipster.exe, the uninstaller and
-# the installer are signed, pipster.exe with its signature taken off is the unsigned build's, and
-# the signed release is rebuilt without the key.
+# of the French build start under wine; BUILDINFO names what a rebuild takes; and, with a
+# certificate, pipster.exe, the uninstaller and the installer are signed, pipster.exe with its
+# signature taken off is the unsigned build's, the signed release is rebuilt without the key, and
+# a signature that does not verify stops the build before anything is packed.
 # Usage: reproducible_test.sh SOURCE_DIR VERSION QT_DIR RENDER_RUN_EXE DLL_DIRS QT_PLUGIN_DIR
 # (the last three as for windows_test.sh)
 set -euo pipefail
@@ -99,7 +100,7 @@ for artifact in "${artifacts[@]}"; do
 done
 (cd "$work/a/build/package" && sha256sum -c --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
 # The zip's entries carry the last commit's time (in MS-DOS form, to the even second), as the
-# README says: the first local header's time and date, at bytes 10 and 12.
+# docs/releasing.md says: the first local header's time and date, at bytes 10 and 12.
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     zip=$work/a/build/package/${artifacts[2]}
     read -r dos_time dos_date < <(od -An -tu2 -j 10 -N 4 "$zip")
@@ -116,11 +117,32 @@ cmp -s "$work/a/build/package/SHA256SUMS" "$second/build/package/SHA256SUMS" ||
     fail "the two builds' SHA256SUMS differ"
 sed 's/^/  /' "$work/a/build/package/SHA256SUMS"
 
+echo "BUILDINFO names what a rebuild takes, and says the same of the tarball's build"
+buildinfo=$work/a/build/package/BUILDINFO
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    grep -qx "Commit: $(git -C "$source_dir" rev-parse HEAD)" "$buildinfo" || fail "BUILDINFO names another commit: $(cat "$buildinfo")"
+fi
+for package in g++ qt6-base-dev debhelper g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+    gcc-mingw-w64-x86-64-posix-runtime mingw-w64-x86-64-dev ninja-build nsis; do
+    grep -qx "  $package $(dpkg-query -W -f='${Version}' "$package")" "$buildinfo" ||
+        fail "BUILDINFO does not give $package's version: $(cat "$buildinfo")"
+done
+qt_field() { sed -n "s/^$1: //p" "$qt/notices/source.txt"; }
+grep -qxF "Qt for Windows: qt6-base $(qt_field version) ($(qt_field dsc), SHA-256 $(qt_field dsc-sha256))" "$buildinfo" ||
+    fail "BUILDINFO does not name Qt for Windows' source: $(cat "$buildinfo")"
+if [[ $(basename "$qt") =~ ^qt-.*-windows-([0-9a-f]{12})$ ]]; then
+    grep -qx "Qt for Windows built by scripts/windows-qt, key ${BASH_REMATCH[1]}" "$buildinfo" ||
+        fail "BUILDINFO does not give Qt for Windows' key ${BASH_REMATCH[1]}: $(cat "$buildinfo")"
+fi
+# (The second build took a copy of Qt under another name.)
+diff <(grep -v '^Qt for Windows .* by ' "$buildinfo") <(grep -v '^Qt for Windows .* by ' "$second/build/package/BUILDINFO") >&2 ||
+    fail "the two builds' BUILDINFO differ"
+
 echo "the French build's program starts under wine"
 "$here/../windows/windows_test.sh" zip "$second/build/package" "$version" "${window_test_arguments[@]}" >/dev/null ||
     fail "the zip built in French does not pass the window test"
 
-echo "signs with a certificate given as the README gives it: relative paths, from the tree's root"
+echo "signs with a certificate given as docs/releasing.md gives it: relative paths, from the tree's root"
 signed=$work/signed
 copy "$signed"
 # A certificate with its key in PEM files, and the same in a PKCS#12 file with a password.
@@ -139,7 +161,7 @@ case "\$*" in *"\$(cat '$signed/password.txt')"*) echo "the password is on ossls
 exec /usr/bin/osslsigncode "\$@"
 STANDIN
 chmod +x "$work/bin/osslsigncode"
-# sign_as_documented ENV...: the README's command line, word for word, run in the tree
+# sign_as_documented ENV...: docs/releasing.md's command line, word for word, run in the tree
 sign_as_documented() {
     (cd "$signed" && env PATH="$work/bin:$PATH" "$@" PIPSTER_WINDOWS_QT="$qt" scripts/package windows) >"$signed.log" 2>&1 ||
         { tail -n 40 "$signed.log" >&2; fail "the signed build with $* failed"; }
@@ -219,7 +241,7 @@ for name in pipster.exe Uninstall.exe "${artifacts[1]}"; do
     grep -Eq "^[0-9a-f]{64}  $name\$" "$release/SIGNATURES" || fail "SIGNATURES names no signature of $name"
 done
 # The unsigned tree, which holds no key: the signatures attached where the build would sign, as
-# the README gives it.
+# docs/releasing.md gives it.
 rebuild() { (cd "$work/a" && env "$@" PIPSTER_WINDOWS_QT="$qt" scripts/package windows) >"$work/rebuild.log" 2>&1; }
 rebuild PIPSTER_SIGNATURES=../release/SIGNATURES || { tail -n 40 "$work/rebuild.log" >&2; fail "the rebuild with SIGNATURES failed"; }
 (cd "$work/a/build/package" && sha256sum -c --quiet ../../../release/SHA256SUMS) >"$work/sums.log" 2>&1 ||

@@ -70,7 +70,7 @@ batch() {
     printf '%s\r\n' '@echo off' "$@" | iconv -f UTF-8 -t CP437 >"$drive_c/$name.cmd"
 }
 
-# What follows needs a display (scripts/x11-session.sh's start_display) and windows_probe.exe
+# What follows needs a display (scripts/lib/x11-session.sh's start_display) and windows_probe.exe
 # copied to C:\.
 
 # find_window TITLE_REGEX: the newest visible window of that title, within 2 minutes (asked again

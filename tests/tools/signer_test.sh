@@ -8,7 +8,7 @@
 set -euo pipefail
 export LC_ALL=C
 
-sign=$1/cmake/sign-windows.sh
+sign=$1/scripts/lib/sign-windows.sh
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,8 +32,8 @@ done
 echo "signs each file, verifiably, and records the certificate and each signature"
 cp unsigned/* signed/
 for file in "${files[@]}"; do
-    PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=cert-key.pem PIPSTER_SIGNATURES_RECORD=$work/SIGNATURES \
-        SOURCE_DATE_EPOCH=1765000000 "$sign" "signed/$file" || fail "could not sign $file"
+    PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=cert-key.pem SOURCE_DATE_EPOCH=1765000000 \
+        "$sign" key "signed/$file" SIGNATURES || fail "could not sign $file"
     osslsigncode verify -CAfile cert.pem -in "signed/$file" >verify.log 2>&1 ||
         { cat verify.log >&2; fail "$file is not signed with the certificate"; }
 done
@@ -50,7 +50,7 @@ attach() {
     rm -rf attached && cp -r unsigned attached
     local file
     for file in "${files[@]}"; do
-        PIPSTER_SIGNATURES=$1 "$sign" "attached/$file" 2>attach.log || return 1
+        PIPSTER_SIGNATURES=$1 "$sign" signatures "attached/$file" 2>attach.log || return 1
     done
 }
 

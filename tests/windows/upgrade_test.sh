@@ -16,8 +16,8 @@ probe_exe=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/wine.sh
 source "$here/../support/wine.sh"
-# shellcheck source=scripts/x11-session.sh
-source "$here/../../scripts/x11-session.sh"
+# shellcheck source=scripts/lib/x11-session.sh
+source "$here/../../scripts/lib/x11-session.sh"
 # The small disk is unmounted, once wine has let go of it, before its folder goes.
 small=$scratch/small
 unmount_small() {

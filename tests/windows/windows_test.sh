@@ -94,8 +94,8 @@ wrestool -x --raw --type=24 "$installer" | grep -Eq '<dpiAware[^>]*>true</dpiAwa
     fail "the installer's manifest does not declare it DPI-aware"
 
 # The installer's pages want a screen; pipster, started from the last of them, too.
-# shellcheck source=scripts/x11-session.sh
-source "$here/../../scripts/x11-session.sh"
+# shellcheck source=scripts/lib/x11-session.sh
+source "$here/../../scripts/lib/x11-session.sh"
 trap 'end_wine; end_session' EXIT
 start_display || fail "no display"
 openbox >/dev/null 2>&1 &
