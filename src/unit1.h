@@ -42,3 +42,14 @@ protected:
     // A run ends with its window: no tick may follow the close, even before the program exits.
     void closeEvent(QCloseEvent* event) override;
 };
+
+// The form's names, as its first authors gave them:
+//   unit1         this file and unit1.cpp: the main window and its handlers
+//   TForm1        the main window's class; Form1, its one instance, is made in pipster.cpp
+//   Button1       "kocka": starts a run (Button1Click)
+//   Button2       "zmaz": paints the drawing area white (Button2Click)
+//   Edit1         the largest extra side length of a die, labelled by Label1
+//   Edit2         the number of dice to draw, labelled by Label2
+//   Image1        the drawing area
+//   Timer1        the 1000 ms timer whose every tick (Timer1Timer) draws at most one die
+//   P, N          the dice drawn since the last start, and the dice requested

@@ -14,69 +14,16 @@
 #include "core/answer_delivery.h"
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include "qt/windows_console.h"
 #endif
 
-namespace {
-
-// Text mode: on Windows line ends become CR LF, as the programs reading it expect there.
 bool WriteToStandardOutput(const std::string& text) {
     const QByteArray bytes = QString::fromStdString(text).toLocal8Bit();
     const auto size = static_cast<std::size_t>(bytes.size());
     return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
 
-#ifdef Q_OS_WIN
-// pipster is a window program: Windows gives it no console of its own.
-class WindowsChannels final : public AnswerChannels {
-public:
-    StandardOutput Output() const override {
-        if (output_ == nullptr || output_ == INVALID_HANDLE_VALUE) {
-            return ClassifyOutput(HandleType::kNone, false);
-        }
-        DWORD mode = 0;
-        switch (GetFileType(output_)) {
-            case FILE_TYPE_DISK:
-                return ClassifyOutput(HandleType::kDisk, false);
-            case FILE_TYPE_PIPE:
-                return ClassifyOutput(HandleType::kPipe, false);
-            case FILE_TYPE_CHAR:
-                return ClassifyOutput(HandleType::kCharacter, GetConsoleMode(output_, &mode) != 0);
-            default:
-                return ClassifyOutput(HandleType::kUnknown, false);
-        }
-    }
-    bool WriteToOutput(const std::string& text) override { return WriteToStandardOutput(text); }
-    bool WriteToConsole(const std::string& text) override {
-        // The handle pipster was given, or else that of the console it has just attached to.
-        const bool own = Output() == StandardOutput::kConsole;
-        const HANDLE console = own ? output_
-                                   : CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                 OPEN_EXISTING, 0, nullptr);
-        if (console == INVALID_HANDLE_VALUE) return false;
-        const QString wide = QString::fromStdString(text);
-        DWORD written = 0;
-        const bool whole = WriteConsoleW(console, wide.utf16(), static_cast<DWORD>(wide.size()),
-                                         &written, nullptr) != 0 &&
-                           written == static_cast<DWORD>(wide.size());
-        if (!own) CloseHandle(console);
-        return whole;
-    }
-    ParentConsole AttachToParentConsole() override {
-        if (AttachConsole(ATTACH_PARENT_PROCESS) != 0) return ParentConsole::kAttached;
-        return GetLastError() == ERROR_ACCESS_DENIED ? ParentConsole::kAlreadyAttached
-                                                     : ParentConsole::kNone;
-    }
-    void ShowInMessageBox(const std::string& text) override {
-        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(QString::fromStdString(text).utf16()),
-                    L"pipster", MB_OK | MB_ICONINFORMATION);
-    }
-
-private:
-    HANDLE output_ = GetStdHandle(STD_OUTPUT_HANDLE);
-};
-#endif
+namespace {
 
 // The answer reaches the user where they asked: on standard output, and on Windows, where a window
 // program has none unless it is redirected, in the console it was started from or a message box.

@@ -1,0 +1,23 @@
+// Windows' own ways to answer --help and --version: pipster is a window program, and Windows
+// gives it no console of its own.
+#pragma once
+
+#include <string>
+
+#include "core/answer_delivery.h"
+
+// Standard output as Windows handed it over, the console of the program that started pipster,
+// and a message box; DeliverAnswer chooses among them.
+class WindowsChannels final : public AnswerChannels {
+public:
+    WindowsChannels();
+
+    StandardOutput Output() const override;
+    bool WriteToOutput(const std::string& text) override;
+    bool WriteToConsole(const std::string& text) override;
+    ParentConsole AttachToParentConsole() override;
+    void ShowInMessageBox(const std::string& text) override;
+
+private:
+    void* output_ = nullptr;  // the standard output handle (a HANDLE), as pipster started
+};
