@@ -13,8 +13,9 @@ source "$(dirname "$0")/../scripts/lib/x11-session.sh"
 start_display
 export QT_PLUGIN_PATH="$build/bench/plugins" QT_QPA_GENERIC_PLUGINS=firstframe
 if [ -f "$build/pipster.exe" ]; then
-    export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+    # shellcheck source=tests/support/helpers.sh
+    source "$(dirname "$0")/../tests/support/helpers.sh"
+    wine_environment "$work/wine"
     # Wine passes a variable QT_... to Windows programs only when it is set as WINEQT_...
     export WINEQT_PLUGIN_PATH="Z:$QT_PLUGIN_PATH" WINEQT_QPA_GENERIC_PLUGINS=firstframe
     cmake --install "$build" --prefix "$work/app" >/dev/null

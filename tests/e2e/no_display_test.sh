@@ -60,8 +60,12 @@ expect_qt_explanation "DISPLAY=:$dead pipster -platform nosuch" nosuch env DISPL
 # Qt keeps the blank: " xcb" is no platform of its, and wayland has no compositor here.
 expect_qt_explanation "QT_QPA_PLATFORM='wayland; xcb' pipster" " xcb" \
     env DISPLAY=":$dead" QT_QPA_PLATFORM="wayland; xcb" "$pipster"
-echo "scripts/run without a display, before it installs or builds anything"
+echo "scripts/run without a display, before it installs or builds anything, in the program's words"
+expect_refusal pipster "$pipster"
+cp "$work/err" "$work/program-said"
 expect_refusal scripts/run "$source_dir/scripts/run"
+cmp -s "$work/err" "$work/program-said" ||
+    fail "scripts/run says '$(cat "$work/err")', the program '$(cat "$work/program-said")'"
 
 echo "a platform that needs no display is taken"
 for option in -platform --platform; do

@@ -9,6 +9,8 @@ source_dir=$1
 version=$2
 id=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
 
 # Into a folder of the test's own: a release lying in the tree's build/package stays as it is.
 out=$(mktemp -d)
@@ -21,7 +23,7 @@ deb=$out/pipster_${version}_$(dpkg --print-architecture).deb
 # Every time in it is the last commit's (the changelog's date is another).
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     expected=$(date -u -d "@$(git -C "$source_dir" log -1 --format=%ct)" '+%Y-%m-%d %H:%M:%S')
-    times=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | awk '{ print $4 " " $5 }' | sort -u)
+    times=$(deb_times "$deb")
     [ "$times" = "$expected" ] || fail "the package's files are dated $times, not the last commit's $expected"
 fi
 # What dpkg-shlibdeps found the program to link, Qt's widgets among it, and Qt's platforms, which

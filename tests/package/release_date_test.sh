@@ -10,6 +10,8 @@ export LC_ALL=C
 
 source_dir=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -32,11 +34,8 @@ done
 git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
     { echo "SKIP the rest: $source_dir is not a git checkout"; exit 0; }
 commit_time=$(git -C "$source_dir" log -1 --format=%ct)
-# package_times TREE: the modification times of the files in the package it built, one a line
-package_times() {
-    dpkg-deb --fsys-tarfile "$1"/build/package/pipster_*.deb |
-        tar -tv --full-time --utc | awk '$1 !~ /^d/ { print $4 " " $5 }' | sort -u
-}
+# package_times TREE: the modification times in the package it built, one a line
+package_times() { deb_times "$(echo "$1"/build/package/pipster_*.deb)"; }
 expect_times() { # TREE SECONDS WHAT
     local expected
     expected=$(date -u -d "@$2" '+%Y-%m-%d %H:%M:%S')

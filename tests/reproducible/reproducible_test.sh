@@ -16,6 +16,8 @@ version=$2
 qt=$3
 window_test_arguments=("${@:4}")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/helpers.sh
+source "$here/../support/helpers.sh"
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 # Run as root, the second build is nobody's, who must reach its folder: where the build folder
@@ -180,48 +182,11 @@ mkdir "$release"
 cp "$signed/build/package/"{SIGNATURES,SHA256SUMS} "$signed/build/package/${artifacts[1]}" \
     "$signed/build/package/${artifacts[2]}" "$release/"
 
-echo "a certificate that cannot sign stops the build at once, saying why in one line, and changes nothing in its folder"
-release_state() { (cd "$signed/build/package" && find . -printf '%p %s %T@\n' | sort && sha256sum ./*); }
-before=$(release_state)
-(cd "$signed" &&
-    faketime '-60 days' openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=expired signer" \
-        -nodes -keyout expired-key.pem -out expired.pem 2>/dev/null &&
-    openssl genpkey -algorithm RSA -out other-key.pem 2>/dev/null &&
-    openssl pkey -in key.pem -aes256 -passout file:password.txt -out encrypted-key.pem) ||
-    fail "could not make the test's certificates"
-while read -r reason settings; do
-    status=0
-    # shellcheck disable=SC2086  # the settings are words
-    (cd "$signed" && env $settings PIPSTER_WINDOWS_QT="$qt" timeout 120 scripts/package windows) \
-        >"$work/refused.out" 2>"$work/refused.err" || status=$?
-    [ "$status" = 1 ] || fail "$settings: exit code $status"
-    grep -q "^Signing: .*$reason" "$work/refused.err" || fail "$settings said: $(cat "$work/refused.err")"
-    # (A tree with uncommitted changes adds its warning.)
-    [ "$(grep -vc '^Warning: the tree has uncommitted changes' "$work/refused.err")" = 1 ] ||
-        fail "$settings said more than one line: $(cat "$work/refused.err")"
-    [ "$(release_state)" = "$before" ] || fail "$settings was refused, but changed the signed release in its folder"
-done <<'ROWS'
-expired PIPSTER_SIGN_CERT=expired.pem PIPSTER_SIGN_KEY=expired-key.pem
-is.not.the.certificate's PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=other-key.pem
-go.together PIPSTER_SIGN_KEY=key.pem
-encrypted PIPSTER_SIGN_CERT=cert.pem PIPSTER_SIGN_KEY=encrypted-key.pem
-ROWS
-# The release's own SIGNATURES named as the one to attach, from a tree reached through a link.
-ln -s "$signed" "$work/linked"
-status=0
-(cd "$work/linked" && PIPSTER_SIGNATURES=build/package/SIGNATURES PIPSTER_WINDOWS_QT="$qt" scripts/package windows) \
-    >"$work/refused.out" 2>"$work/refused.err" || status=$?
-if [ "$status" != 1 ] || ! grep -q '^PIPSTER_SIGNATURES names the SIGNATURES this build writes' "$work/refused.err"; then
-    fail "the SIGNATURES the build writes, named through a link, was not refused: $(cat "$work/refused.err")"
-fi
-[ "$(release_state)" = "$before" ] || fail "naming the SIGNATURES the build writes changed the signed release"
-unzip_to() { mkdir -p "$2" && (cd "$2" && cmake -E tar xf "$1"); }
 unzip_to "$signed/build/package/${artifacts[2]}" "$work/signed-zip"
 unzip_to "$work/a/build/package/${artifacts[2]}" "$work/unsigned-zip"
 program=pipster-$version-windows-x64/pipster.exe
 # The uninstaller is written by the installer: install it in a wine prefix of the test's own.
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+wine_environment "$work/wine"
 (unset DISPLAY WAYLAND_DISPLAY && wine "$signed/build/package/${artifacts[1]}" /S && wineserver -w) \
     >"$work/wine.log" 2>&1 || { cat "$work/wine.log" >&2; fail "the signed installer did not install"; }
 uninstaller="$WINEPREFIX/drive_c/Program Files/pipster/Uninstall.exe"

@@ -5,11 +5,10 @@
 # to offer, and none of wine's debugging chatter. Sets WINEPREFIX, drive_c and log (wine's
 # messages, shown when the test fails); on exit wine stops and the folder goes.
 
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
 scratch=$(mktemp -d)
-export WINEPREFIX=$scratch/wine
-export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-# Without a session bus of its own, wine would start one that outlives it.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+wine_environment "$scratch/wine"
 # Wine turns file names into Windows' with the locale's encoding.
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY

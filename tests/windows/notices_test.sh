@@ -14,11 +14,13 @@ qt_prefix=$3
 runtime_dirs=$4
 source_dir=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "the zip holds the notices and a text for every licence they name"
-(cd "$work" && cmake -E tar xf "$packages/pipster-$version-windows-x64.zip")
+unzip_to "$packages/pipster-$version-windows-x64.zip" "$work"
 folder=$work/pipster-$version-windows-x64
 [ -s "$folder/THIRD-PARTY-NOTICES.txt" ] || fail "no THIRD-PARTY-NOTICES.txt beside pipster.exe"
 [ -d "$folder/licenses" ] || fail "no licenses folder beside pipster.exe"

@@ -45,8 +45,7 @@ chmod +x "$render_run"
 
 if [ "$form" = zip ]; then
     folder="$scratch/Téléchargements de Zoë"
-    mkdir "$folder"
-    (cd "$folder" && cmake -E tar xf "$packages/pipster-$version-windows-x64.zip")
+    unzip_to "$packages/pipster-$version-windows-x64.zip" "$folder"
     "$here/../e2e/real_window_test.sh" "$folder/pipster-$version-windows-x64/pipster.exe" \
         "$render_run" wine
     echo "at 150 % on a 1280 x 900 screen, the window is whole and in view"
@@ -149,8 +148,7 @@ grep -qF 'Fill a window with dice, one a second' <<<"$shortcut" ||
     fail "the shortcut has no description for its tooltip"
 # The notices of what it ships of others' work, and their licence texts, installed beside it as
 # the zip has them.
-mkdir "$work/zip"
-(cd "$work/zip" && cmake -E tar xf "$packages/pipster-$version-windows-x64.zip")
+unzip_to "$packages/pipster-$version-windows-x64.zip" "$work/zip"
 for notice in THIRD-PARTY-NOTICES.txt licenses; do
     diff -r "$work/zip/pipster-$version-windows-x64/$notice" "$installed/$notice" >/dev/null ||
         fail "the installed $notice is not the zip's"

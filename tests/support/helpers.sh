@@ -1,0 +1,20 @@
+# shellcheck shell=bash
+# What several test and benchmark scripts do alike, sourced by them: one copy each.
+
+# wine_environment PREFIX: wine with its prefix in PREFIX, no menu entries or desktop links in the
+# user's desktop, no .NET or web engine to offer, none of its debugging chatter, and no session
+# bus of its own (one wine would start outlives it).
+wine_environment() {
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+}
+
+# unzip_to ZIP FOLDER: the zip's files in FOLDER, made if need be.
+unzip_to() {
+    mkdir -p "$2" && (cd "$2" && cmake -E tar xf "$1")
+}
+
+# deb_times DEB: the modification times of everything the package holds, each once, in UTC.
+deb_times() {
+    dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time --utc | awk '{ print $4 " " $5 }' | sort -u
+}
