@@ -8,6 +8,7 @@ cd "$1"
 
 pages=(README.md docs/*.md)
 # A path of the tree: under one of its folders, with no wildcard, placeholder or option in it.
+# shellcheck disable=SC2016  # the backticks are Markdown's, not the shell's
 named=$(grep -ohE '`[^` ]+`|\]\([^) ]+\)' "${pages[@]}" | sed -E 's/^`|`$//g; s/^\]\(|\)$//g' |
         grep -E '^(\.\./)?(src|scripts|cmake|data|debian|tests|docs|bench)/[A-Za-z0-9_./+-]*$' |
         grep -vE '\.\.\.' | sort -u) || true
