@@ -115,16 +115,18 @@ endif()
 
 # Signed (Authenticode) as scripts/package decides: with a key, or with a release's signatures
 # attached ("key", "signatures"; see scripts/lib/sign-windows.sh), each recorded in
-# PIPSTER_SIGNATURES_RECORD. pipster.exe is signed as soon as it is linked, so that a signature
-# that fails stops the build before anything is packed around it; the uninstaller and the
-# installer as NSIS writes them.
+# PIPSTER_SIGNATURES_RECORD. pipster.exe is signed by the install step, as its last act, once the
+# stripped program is in place (a signature does not survive a strip): a signature that fails
+# fails the install, and CPack packs nothing. The uninstaller and the installer are signed as NSIS
+# writes them.
 set(PIPSTER_SIGNING none CACHE STRING "How the Windows programs are signed: none, key or signatures")
 set_property(CACHE PIPSTER_SIGNING PROPERTY STRINGS none key signatures)
 set(PIPSTER_SIGNATURES_RECORD "" CACHE FILEPATH "The SIGNATURES file that records each signature")
 if(PIPSTER_SIGNING MATCHES "^(key|signatures)$")
   set(sign ${PROJECT_SOURCE_DIR}/scripts/lib/sign-windows.sh)
-  add_custom_command(TARGET pipster POST_BUILD
-                     COMMAND ${sign} ${PIPSTER_SIGNING} $<TARGET_FILE:pipster> ${PIPSTER_SIGNATURES_RECORD} VERBATIM)
+  install(CODE "execute_process(COMMAND \"${sign}\" ${PIPSTER_SIGNING}
+                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/pipster.exe\" \"${PIPSTER_SIGNATURES_RECORD}\"
+                   COMMAND_ERROR_IS_FATAL ANY)")
   # (Quotes doubly escaped: CPack writes these into its own CMake file as they stand.)
   set(signed_by "'\\\"${sign}\\\" ${PIPSTER_SIGNING} \\\"%1\\\" \\\"${PIPSTER_SIGNATURES_RECORD}\\\"' = 0")
   string(APPEND CPACK_NSIS_DEFINES "\n!uninstfinalize ${signed_by}" "\n!finalize ${signed_by}")

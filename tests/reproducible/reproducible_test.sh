@@ -221,7 +221,7 @@ for file in "${artifacts[1]}" "${artifacts[2]}" SHA256SUMS SIGNATURES; do
     [ ! -e "$work/a/build/package/$file" ] || fail "the failed rebuild left $file behind"
 done
 # A signature that does not verify stops the build where it is attached: one byte changed in
-# pipster.exe's, and nothing is packed around the program.
+# pipster.exe's, and nothing is packed around the program (makensis never runs).
 # (The signature's value closes its PEM block: the line before the last is in it.)
 end=$(awk '/  pipster\.exe$/ { found = 1 } found && /^-----END PKCS7-----$/ { print NR; exit }' "$release/SIGNATURES")
 awk -v at=$((end - 2)) 'NR == at { $0 = (substr($0, 1, 1) == "A" ? "B" : "A") substr($0, 2) } { print }' \
@@ -230,5 +230,6 @@ cmp -s "$work/changed-signatures" "$release/SIGNATURES" && fail "the test change
 if rebuild PIPSTER_SIGNATURES="$work/changed-signatures"; then fail "a rebuild with a changed signature succeeded"; fi
 grep -q "^Signing: the signature for pipster.exe in .* does not verify" "$work/rebuild.log" ||
     { tail -n 20 "$work/rebuild.log" >&2; fail "a changed signature of pipster.exe was not named"; }
-[ ! -e "$work/a/build/package/_CPack_Packages" ] || fail "CPack packed around a pipster.exe whose signature failed"
+packed=$(find "$work/a/build/package" -name 'pipster-*-windows-x64.*' -o -name NSISOutput.log)
+[ -z "$packed" ] || fail "CPack packed around a pipster.exe whose signature failed: $packed"
 echo PASS

@@ -13,13 +13,10 @@ trap 'rm -rf "$work"' EXIT
 
 # The tree as it is, with a signed release in its output folder (stood in for: only its files'
 # names, sizes, times and bytes are looked at).
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
 tree=$work/pipster
-mkdir "$tree"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -z | tar --null -T - -cf -)
-else
-    (cd "$source_dir" && tar --exclude=./build -cf - .)
-fi | tar -xf - -C "$tree"
+copy_tree "$source_dir" "$tree"
 release=$tree/build/package
 mkdir -p "$release"
 for file in pipster_0.1.0_amd64.deb pipster-0.1.0-windows-x64.exe pipster-0.1.0-windows-x64.zip SHA256SUMS \

@@ -14,14 +14,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The tree as it is (its uncommitted changes too), without its builds and without git.
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
 tree=$work/pipster
-mkdir "$tree"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -z | tar --null -T - -cf -)
-else
-    (cd "$source_dir" && tar --exclude=./build -cf - .)
-fi | tar -xf - -C "$tree"
+copy_tree "$source_dir" "$tree"
 {
     cat <<'ENTRY'
 pipster (0.1.1) unstable; urgency=medium
