@@ -2,8 +2,12 @@
 # The wine of the Windows tests that source this file: a fresh prefix in a scratch folder of the
 # test's own ($scratch, in the tests' TMPDIR inside the build folder), so that tests side by side
 # never share one; no menu entries or desktop links in the user's desktop, no .NET or web engine
-# to offer, and none of wine's debugging chatter. Sets WINEPREFIX, drive_c and log (wine's
-# messages, shown when the test fails); on exit wine stops and the folder goes.
+# to offer, and none of wine's debugging chatter. On exit wine stops and the folder goes.
+# Sets: scratch, WINEPREFIX, drive_c, log (wine's messages, shown when the test fails), and where
+# pipster is installed: installed (its folder), programs (the Start menu's), uninstall_key (its
+# Apps & features entry). Defines: fail, running_here, run, reg_query, installed_state,
+# expect_unchanged, batch, find_window, key_on_page, controls; and, from helpers.sh,
+# wine_environment, unzip_to, deb_times, copy_tree.
 
 # shellcheck source=tests/support/helpers.sh
 source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
