@@ -33,6 +33,7 @@ certificates_in() { awk '/^-----BEGIN CERTIFICATE-----$/ { on = 1 } on { print }
 # comes after the certificates ($work/certs.pem), which anyone checks the signatures with.
 record() {
     [ -n "$record" ] || return 0
+    # (The installer and the zip each stage, and so sign, their own copy of pipster.exe.)
     grep -qs "^$2 " "$record" && return 0
     osslsigncode extract-signature -pem -in "$1" -out "$work/recorded.pem" >"$work/out" 2>&1 ||
         fail "cannot read back the signature of $1: $(first_line "$work/out")"
@@ -48,10 +49,12 @@ authorities() {
     [ -f /etc/ssl/certs/ca-certificates.crt ] && cat /etc/ssl/certs/ca-certificates.crt >>"$work/authorities.pem"
     return 0
 }
+# The line of osslsigncode's output (in FILE) that says what went wrong.
+reason() { grep -m 1 -iE 'error|fail|expired|not|mismatch' "$1" || first_line "$1"; }
 # verify FILE: its signature against the authorities, or a line saying why not.
 verify() {
     osslsigncode verify -CAfile "$work/authorities.pem" -in "$1" >"$work/verify" 2>&1 && return 0
-    grep -m 1 -iE 'error|fail|expired|not|mismatch' "$work/verify" || first_line "$work/verify"
+    reason "$work/verify"
     return 1
 }
 
@@ -76,7 +79,7 @@ if [ "$mode" = signatures ]; then
     # Attached, it must be a signature of exactly this file, by the release's certificate.
     why=
     osslsigncode attach-signature -CAfile "$work/authorities.pem" -sigin "$work/signature.pem" -in "$file" \
-        -out "$file.signed" >"$work/out" 2>&1 || why=$(grep -m 1 -iE 'error|fail|mismatch' "$work/out" || first_line "$work/out")
+        -out "$file.signed" >"$work/out" 2>&1 || why=$(reason "$work/out")
     if [ -n "$why" ] || ! why=$(verify "$file.signed"); then
         rm -f "$file.signed"
         fail "the signature for $(name_of "$file") in $PIPSTER_SIGNATURES does not verify: $why"
