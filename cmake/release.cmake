@@ -7,6 +7,7 @@ if(NOT heading MATCHES "^pipster \\(([0-9]+\\.[0-9]+\\.[0-9]+)(-[^) ]+)?\\) ")
   message(FATAL_ERROR "${changelog} does not begin with an entry 'pipster (X.Y.Z) ...': '${heading}'")
 endif()
 set(PIPSTER_VERSION ${CMAKE_MATCH_1})
+set(PIPSTER_DEB_VERSION ${CMAKE_MATCH_1}${CMAKE_MATCH_2})  # the Debian packages' own
 file(STRINGS ${changelog} signature REGEX "^ -- " LIMIT_COUNT 1)
 set(months January February March April May June July August September October November December)
 if(NOT signature MATCHES ">  [A-Z][a-z][a-z], ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")

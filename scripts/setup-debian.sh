@@ -13,10 +13,11 @@ set -euo pipefail
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure;
 # qt6-qpa-plugins holds Qt's X11 platform, without which no window opens.
 packages=(g++ make cmake qt6-base-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core)
-# "package": what building the Debian package takes; "test" includes it. dpkg-buildpackage
-# refuses to build without build-essential, which dpkg-dev only recommends.
+# "package": what building the Debian package takes, the tests it runs while it builds among it;
+# "test" includes it. dpkg-buildpackage refuses to build without build-essential, which dpkg-dev
+# only recommends.
 if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
-    packages+=(build-essential debhelper dpkg-dev fakeroot lintian)
+    packages+=(build-essential debhelper dpkg-dev fakeroot lintian libgtest-dev)
 fi
 # "windows": the cross compiler, what scripts/windows-qt builds Qt with, NSIS for the installer,
 # what makes the zip's bytes the same in every build, and what signs (and checks the certificate)
@@ -25,12 +26,13 @@ if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis strip-nondeterminism osslsigncode openssl)
 fi
 # xauth is what xvfb-run needs, procps gives pgrep and ps, locales the sources localedef makes
-# the reproducibility test's French locale from.
+# the reproducibility test's French locale from, debootstrap and autopkgtest the clean root the
+# installed package's tests run in.
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb xauth procps openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
                googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal
-               libxml2-utils locales)
+               libxml2-utils locales debootstrap autopkgtest)
 fi
 
 missing=()

@@ -1,23 +1,70 @@
 #!/usr/bin/env bash
-# Builds the Debian package and lints it (scripts/package), checks its version and what it
-# depends on; then, where the test command runs as root with CI=true, installs it with apt-get,
-# starts the installed program on a display of its own, purges it and checks nothing is left.
-# Usage: package_test.sh SOURCE_DIR VERSION APP_ID
+# Builds the Debian source package and the package from it, both linted (scripts/package), into
+# OUT_DIR, where the autopkgtest test takes them; checks the upstream tarball is the commit's git
+# archive without debian/, that the build runs the tests (one that fails stops it; nocheck skips
+# them, giving the same package), the package's version and what it depends on; then, where the
+# test command runs as root with CI=true, installs it with apt-get, starts the installed program
+# on a display of its own, purges it and checks nothing is left.
+# Usage: package_test.sh SOURCE_DIR DEB_VERSION APP_ID OUT_DIR
 set -euo pipefail
 
 source_dir=$1
 version=$2
 id=$3
+out=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=tests/support/helpers.sh
 source "$(dirname "$0")/../support/helpers.sh"
 
 # Into a folder of the test's own: a release lying in the tree's build/package stays as it is.
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-"$source_dir/scripts/package" --out "$out" || fail "the package did not build, or lintian found errors or warnings"
+rm -rf "$out"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$source_dir/scripts/package" --out "$out" || fail "the packages did not build, or lintian found tags"
 deb=$out/pipster_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $deb: is the version in debian/changelog the project's, $version?"
+dsc=$out/pipster_$version.dsc
+if [ ! -f "$deb" ] || [ ! -f "$dsc" ]; then
+    fail "no $deb and $dsc: is the version in debian/changelog the project's, $version?"
+fi
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
+grep -qx 'Format: 3.0 (quilt)' "$dsc" || fail "the source package is not 3.0 (quilt): $(cat "$dsc")"
+grep -qx 'Testsuite: autopkgtest' "$dsc" || fail "the source package names no autopkgtest"
+# The tags lintian may still give are those docs/installing.md lists for a sponsor.
+read -ra owner_tags <<<"$(sed -n 's/^owner_tags=(\(.*\))$/\1/p' "$source_dir/scripts/package")"
+[ ${#owner_tags[@]} -gt 0 ] || fail "scripts/package lists no owner_tags"
+for tag in "${owner_tags[@]}"; do
+    grep -q "\`$tag\`" "$source_dir/docs/installing.md" || fail "docs/installing.md does not list lintian's $tag"
+done
+
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+    [ -z "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
+    echo "the upstream tarball is git archive's export of the commit, without debian/"
+    mkdir "$scratch/orig" "$scratch/archive"
+    tar -xJf "$out/pipster_${version%-*}.orig.tar.xz" -C "$scratch/orig"
+    git -C "$source_dir" archive HEAD | tar -xf - -C "$scratch/archive"
+    rm -r "$scratch/archive/debian"
+    diff -r "$scratch/archive" "$scratch/orig/pipster-${version%-*}" >&2 ||
+        fail "the upstream tarball differs from git archive HEAD"
+fi
+
+echo "the build runs the core's and widgets' tests: one that fails stops it, and nocheck skips them"
+tree=$scratch/tree
+copy_tree "$source_dir" "$tree"
+printf '\nTEST(PackageBuild, FailsOnPurpose) { FAIL() << "a test the package build must run"; }\n' \
+    >>"$tree/tests/core/strtoint_test.cpp"
+# The same time as the first build, which this tree without git cannot tell.
+SOURCE_DATE_EPOCH=$(date -u -d "$(deb_times "$deb" | head -n 1)" +%s)
+export SOURCE_DATE_EPOCH
+if "$tree/scripts/package" --out "$scratch/broken" >"$scratch/broken.log" 2>&1; then
+    fail "a failing test did not stop the package build"
+fi
+grep -q 'PackageBuild.FailsOnPurpose' "$scratch/broken.log" ||
+    fail "the failed build does not name the failing test: $(tail -n 20 "$scratch/broken.log")"
+DEB_BUILD_OPTIONS=nocheck "$tree/scripts/package" --out "$scratch/nocheck" >"$scratch/nocheck.log" 2>&1 ||
+    { tail -n 30 "$scratch/nocheck.log" >&2; fail "with nocheck the package did not build"; }
+cmp -s "$deb" "$scratch/nocheck/$(basename "$deb")" || fail "the package built with nocheck differs"
+unset SOURCE_DATE_EPOCH
+
 [ "$(dpkg-deb -f "$deb" Package)" = pipster ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
 # Every time in it is the last commit's (the changelog's date is another).
@@ -47,7 +94,7 @@ purge() {
     [ "$purged" = 1 ] || DEBIAN_FRONTEND=noninteractive apt-get purge -y pipster >"$work/purge.log" 2>&1
     purged=1
 }
-trap 'purge; end_session; rm -rf "$out"' EXIT
+trap 'purge; end_session; rm -rf "$scratch"' EXIT
 
 desktop-file-validate "/usr/share/applications/$id.desktop" || fail "installed desktop entry"
 # A user's PATH on Debian holds /usr/games, where the entry's Exec finds the program.

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 
 echo "refuses a date that is not one, and leaves the release in its folder as it was"
 mkdir "$work/release"
-for file in pipster_0.1.0_amd64.deb pipster-0.1.0-windows-x64.exe SHA256SUMS BUILDINFO SIGNATURES; do
+for file in pipster_0.1.0-1_amd64.deb pipster-0.1.0-windows-x64.exe SHA256SUMS BUILDINFO SIGNATURES; do
     echo "an earlier $file" >"$work/release/$file"
 done
 release_state() { (cd "$work/release" && find . -printf '%p %s %T@\n' | sort && cat ./*); }
@@ -64,6 +64,8 @@ git -C "$source_dir" archive HEAD | tar -xf - -C "$work/export"
     fail "git archive wrote '$(cat "$work/export/scripts/lib/commit-time")' into scripts/lib/commit-time, not $commit_time"
 release=$work/export/build/package
 earlier_windows_build "$release" "$head" "$commit_time"
+# (Dates are what is looked at: the build's tests, which the package test runs, are left out.)
+export DEB_BUILD_OPTIONS=nocheck
 env -u SOURCE_DATE_EPOCH "$work/export/scripts/package" >"$work/export.log" 2>&1 ||
     { tail -n 30 "$work/export.log" >&2; fail "the export did not build"; }
 expect_times "$work/export" "$commit_time" "built from an export"

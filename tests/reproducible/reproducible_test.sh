@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# What anyone can check of a release: the Debian package, the Windows installer and the zip come
-# out byte for byte the same when built twice from this tree (the second time from its source
-# tarball, made with git archive, in a folder at another path, later by 400 days, under umask 002,
-# another time zone, a French locale and, run as root, as the user nobody); the Windows programs
-# of the French build start under wine; BUILDINFO names what a rebuild takes; and, with a
-# certificate, pipster.exe, the uninstaller and the installer are signed, pipster.exe with its
-# signature taken off is the unsigned build's, the signed release is rebuilt without the key, and
-# a signature that does not verify stops the build before anything is packed.
+# What anyone can check of a release: the Debian source package and the package built from it,
+# the Windows installer and the zip come out byte for byte the same when built twice from this
+# tree (the second time from its source tarball, made with git archive, in a folder at another
+# path, later by 400 days, under umask 002, another time zone, a French locale and, run as root,
+# as the user nobody); the Windows programs of the French build start under wine; BUILDINFO names
+# what a rebuild takes; and, with a certificate, pipster.exe, the uninstaller and the installer
+# are signed, pipster.exe with its signature taken off is the unsigned build's, the signed
+# release is rebuilt without the key, and a signature that does not verify stops the build before
+# anything is packed.
 # Usage: reproducible_test.sh SOURCE_DIR VERSION QT_DIR RENDER_RUN_EXE DLL_DIRS QT_PLUGIN_DIR
 # (the last three as for windows_test.sh)
 set -euo pipefail
@@ -30,8 +31,10 @@ fi
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-artifacts=("pipster_${version}_$(dpkg --print-architecture).deb" "pipster-$version-windows-x64.exe"
-           "pipster-$version-windows-x64.zip")
+deb_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+artifacts=("pipster_${deb_version}_$(dpkg --print-architecture).deb" "pipster-$version-windows-x64.exe"
+           "pipster-$version-windows-x64.zip" "pipster_$version.orig.tar.xz" "pipster_$deb_version.dsc"
+           "pipster_$deb_version.debian.tar.xz")
 
 # copy FOLDER: this tree without its builds, as a fresh checkout has it (the files' times now).
 copy() {

@@ -19,7 +19,7 @@ tree=$work/pipster
 copy_tree "$source_dir" "$tree"
 release=$tree/build/package
 mkdir -p "$release"
-for file in pipster_0.1.0_amd64.deb pipster-0.1.0-windows-x64.exe pipster-0.1.0-windows-x64.zip SHA256SUMS \
+for file in pipster_0.1.0-1_amd64.deb pipster-0.1.0-windows-x64.exe pipster-0.1.0-windows-x64.zip SHA256SUMS \
     BUILDINFO SIGNATURES; do
     echo "the release's $file" >"$release/$file"
 done

@@ -20,7 +20,7 @@ tree=$work/pipster
 copy_tree "$source_dir" "$tree"
 {
     cat <<'ENTRY'
-pipster (0.1.1) unstable; urgency=medium
+pipster (0.1.1-1) unstable; urgency=medium
 
   * A raised version.
 
@@ -34,12 +34,12 @@ expect() { grep -qxF -- "$3" "$2" || fail "$1 does not say '$3': $(head -c 2000 
 
 case $mode in
 deb)
-    "$tree/scripts/package" --out "$work/out" >"$work/package.log" 2>&1 ||
+    DEB_BUILD_OPTIONS=nocheck "$tree/scripts/package" --out "$work/out" >"$work/package.log" 2>&1 ||
         { tail -n 30 "$work/package.log" >&2; fail "the raised version did not build"; }
-    deb=pipster_0.1.1_$(dpkg --print-architecture).deb
+    deb=pipster_0.1.1-1_$(dpkg --print-architecture).deb
     [ -f "$work/out/$deb" ] || fail "no $deb: $(ls "$work/out")"
     grep -q "  $deb\$" "$work/out/SHA256SUMS" || fail "SHA256SUMS does not list $deb"
-    expect BUILDINFO "$work/out/BUILDINFO" "Version: 0.1.1"
+    expect BUILDINFO "$work/out/BUILDINFO" "Version: 0.1.1-1"
     dpkg-deb -x "$work/out/$deb" "$work/root"
     "$work/root/usr/games/pipster" --version >"$work/version" || fail "the packaged pipster --version failed"
     expect "pipster --version" "$work/version" "pipster 0.1.1"
