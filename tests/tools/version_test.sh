@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One new entry in debian/changelog raises the version everywhere. In a copy of the tree whose
-# changelog has a new entry, 0.1.1 of a January day: "deb" builds the package with
+# changelog has a new entry, 0.1.1 of the day after the first release (a past date, as a release's
+# is when it is built, in the year debian/copyright names): "deb" builds the package with
 # scripts/package and checks its name, SHA256SUMS, BUILDINFO, the program's --version, the
 # AppStream release and the manual page's date; "windows" configures the Windows build and checks
 # the installer's and zip's name, the program's version resource and its manifest.
@@ -24,7 +25,7 @@ pipster (0.1.1-1) unstable; urgency=medium
 
   * A raised version.
 
- -- The pipster developers <pipster@pipster.invalid>  Tue, 5 Jan 2027 12:00:00 +0000
+ -- The pipster developers <pipster@pipster.invalid>  Thu, 17 Dec 2026 12:00:00 +0000
 
 ENTRY
     cat "$source_dir/debian/changelog"
@@ -44,9 +45,9 @@ deb)
     "$work/root/usr/games/pipster" --version >"$work/version" || fail "the packaged pipster --version failed"
     expect "pipster --version" "$work/version" "pipster 0.1.1"
     expect "the AppStream metainfo" "$work/root/usr/share/metainfo/org.pipster.Pipster.metainfo.xml" \
-        '    <release version="0.1.1" date="2027-01-05"/>'
+        '    <release version="0.1.1" date="2026-12-17"/>'
     zcat "$work/root/usr/share/man/man6/pipster.6.gz" >"$work/pipster.6"
-    expect "the manual page" "$work/pipster.6" '.TH PIPSTER 6 "January 2027" "pipster 0.1.1" "Games"'
+    expect "the manual page" "$work/pipster.6" '.TH PIPSTER 6 "December 2026" "pipster 0.1.1" "Games"'
     ;;
 windows)
     (cd "$tree" && PIPSTER_WINDOWS_QT=$3 cmake --preset windows -DPIPSTER_BUILD_TESTS=OFF) >"$work/configure.log" 2>&1 ||
