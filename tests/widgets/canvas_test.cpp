@@ -247,8 +247,8 @@ private slots:
     }
 
     // A shape at or just beyond an edge shows exactly the part of it that lies on the canvas: the
-    // same pixels, and the same changed rectangle, as the shape drawn whole on a larger canvas
-    // and seen through a window of this one's size.
+    // same pixels as the shape drawn whole on a larger canvas and seen through a window of this
+    // one's size; and the changed rectangle holds just the pixels that show.
     void shapeAtAnEdgeShowsWhatLiesOnTheCanvas() {
         const QSize size(60, 40);
         constexpr int kMargin = 30;  // room for the whole shape on the larger canvas
@@ -280,8 +280,7 @@ private slots:
                                 .arg(y2);
                         QVERIFY2(atEdge.image == whole.image.copy(window),
                                  qPrintable(where + QStringLiteral(": pixels differ")));
-                        QRect seen = whole.changed.intersected(window);
-                        seen = seen.isEmpty() ? QRect() : seen.translated(-kMargin, -kMargin);
+                        const QRect seen = AreaNotOf(atEdge.image, kBackground);
                         QVERIFY2(
                             atEdge.changed == seen,
                             qPrintable(where + QStringLiteral(": changed %1, seen %2")

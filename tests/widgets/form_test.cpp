@@ -298,7 +298,7 @@ private slots:
         QVERIFY(form.Timer1.Enabled());
         QCOMPARE(P, 0);
         // What the widget shows is the canvas at 1:1 from its top-left corner.
-        QCOMPARE(form.Image1.grab().toImage().convertToFormat(QImage::Format_RGB32),
+        QCOMPARE(form.Image1.grab().toImage().convertToFormat(QImage::Format_RGBX8888),
                  form.Image1.Canvas().Image());
     }
 
@@ -397,7 +397,7 @@ private slots:
         QCOMPARE(form.Image1.geometry(), QRect(35, 56, 845, 480));
         QCOMPARE(form.Button1.geometry(), QRect(898, 56, 107, 38));
         QCOMPARE(form.Image1.Canvas().Image().size(), QSize(845, 480));
-        QCOMPARE(form.Image1.grab().toImage().convertToFormat(QImage::Format_RGB32),
+        QCOMPARE(form.Image1.grab().toImage().convertToFormat(QImage::Format_RGBX8888),
                  form.Image1.Canvas().Image());
         QVERIFY(form.Timer1.Enabled());
         QCOMPARE(P, drawn);
