@@ -27,12 +27,17 @@ if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
 fi
 # xauth is what xvfb-run needs, procps gives pgrep and ps, locales the sources localedef makes
 # the reproducibility test's French locale from, debootstrap and autopkgtest the clean root the
-# installed package's tests run in.
+# installed package's tests run in. The browser version takes clang with wasi-libc, libc++ and
+# compiler-rt for wasm32 and lld to build; node (with npm, where the node installed lacks it) to
+# run its tests and fetch puppeteer-core, and Chromium for the page.
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb xauth procps openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
                googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal
-               libxml2-utils locales debootstrap autopkgtest)
+               libxml2-utils locales debootstrap autopkgtest
+               wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14
+               nodejs chromium)
+    command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 // Draws, off screen, the picture that a sequence of runs and clears leaves in a fresh pipster,
 // so the real-window test can compare the screen with it pixel for pixel.
-// Usage: render_run OUT.png STEP...  where STEP is "run:MAXSIDE:COUNT" or "clear".
+// Usage: render_run OUT.png|OUT.rgba STEP...  where STEP is "run:MAXSIDE:COUNT" or "clear".
+#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 #include <cstdint>
@@ -38,5 +39,14 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    return canvas.Image().save(args[1]) ? 0 : 1;
+    // OUT.rgba gets the canvas's own bytes, as a browser's canvas holds them; any other name, an
+    // image file of that kind.
+    if (!args[1].endsWith(u".rgba")) return canvas.Image().save(args[1]) ? 0 : 1;
+    QFile out(args[1]);
+    const QImage& image = canvas.Image();
+    const auto* bytes = static_cast<const char*>(static_cast<const void*>(image.constBits()));
+    return out.open(QIODevice::WriteOnly) &&
+                   out.write(bytes, image.sizeInBytes()) == image.sizeInBytes() && out.flush()
+               ? 0
+               : 1;
 }

@@ -3,7 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,12 @@ public:
     RandomSource Source() {
         return [this](std::int32_t n) {
             arguments_.push_back(n);
-            if (results_.empty()) throw std::out_of_range("a draw with no results scripted");
+            // A mistake in the test itself; it ends the test program, which also builds where
+            // there are no exceptions (WebAssembly).
+            if (results_.empty()) {
+                std::fputs("ScriptedRandom: a draw with no results scripted\n", stderr);
+                std::abort();
+            }
             return results_[next_++ % results_.size()];
         };
     }

@@ -1,0 +1,77 @@
+// pipster in a browser: the form's handlers and state, for the page to call. The page only
+// forwards clicks and the entries' texts, runs the timer while the module says it is enabled,
+// and shows the canvas's pixels.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/dice_run.h"
+#include "core/raster_canvas.h"
+
+namespace {
+
+constexpr std::int32_t kImageWidth = 845;
+constexpr std::int32_t kImageHeight = 480;
+constexpr std::int32_t kTimerInterval = 1000;  // ms
+
+// Dice drawn since the last start, and dice requested (re-read from Edit2 on every tick).
+std::int32_t P = 0;
+std::int32_t N = 0;
+bool timer1Enabled = false;
+std::u16string edit1;
+std::u16string edit2;
+// Made on first use, as the desktop's drawing area is.
+std::unique_ptr<RasterCanvas> image1;
+std::int32_t changedArea[4] = {};
+
+RasterCanvas& Image1Canvas() {
+    if (!image1) image1 = std::make_unique<RasterCanvas>(kImageWidth, kImageHeight);
+    return *image1;
+}
+
+}  // namespace
+
+#define PIPSTER_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+// Room for an entry's text (1 for Edit1, 2 for Edit2) of `length` UTF-16 code units, which the
+// page writes there before each click or tick.
+PIPSTER_EXPORT(edit_text) char16_t* EditText(std::int32_t edit, std::int32_t length) {
+    std::u16string& text = edit == 1 ? edit1 : edit2;
+    text.assign(static_cast<std::size_t>(length < 0 ? 0 : length), u'\0');
+    return text.data();
+}
+
+// "kocka": switches the timer on (a running run keeps its rhythm) and restarts the count.
+PIPSTER_EXPORT(button1_click) void Button1Click() {
+    timer1Enabled = true;
+    P = 0;
+}
+
+// "zmaz": paints the whole drawing area white; the run, if any, goes on.
+PIPSTER_EXPORT(button2_click) void Button2Click() { Clear(Image1Canvas()); }
+
+// One tick of the run: at most one die, and the timer off once the count is reached.
+PIPSTER_EXPORT(timer1_timer) void Timer1Timer() {
+    if (Tick(Image1Canvas(), {edit1, edit2}, P, N) == TickResult::RunComplete)
+        timer1Enabled = false;
+}
+
+PIPSTER_EXPORT(timer1_enabled) std::int32_t Timer1Enabled() { return timer1Enabled ? 1 : 0; }
+PIPSTER_EXPORT(timer1_interval) std::int32_t Timer1Interval() { return kTimerInterval; }
+
+// The canvas's pixels, red, green, blue and 255 each, row after row; null until its first use.
+PIPSTER_EXPORT(image1_pixels) const std::uint32_t* Image1Pixels() {
+    return image1 ? image1->Pixels() : nullptr;
+}
+PIPSTER_EXPORT(image1_width) std::int32_t Image1Width() { return kImageWidth; }
+PIPSTER_EXPORT(image1_height) std::int32_t Image1Height() { return kImageHeight; }
+
+// x, y, width and height of what changed since the last call; a width of 0 when nothing did.
+PIPSTER_EXPORT(image1_take_changed_area) const std::int32_t* Image1TakeChangedArea() {
+    const PixelRect area = image1 ? image1->TakeChangedArea() : PixelRect{};
+    changedArea[0] = area.x;
+    changedArea[1] = area.y;
+    changedArea[2] = area.width;
+    changedArea[3] = area.height;
+    return changedArea;
+}

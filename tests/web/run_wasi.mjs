@@ -1,0 +1,11 @@
+// Runs a WebAssembly test program under node's WASI, as a native one runs: its arguments, its
+// output, its exit status.
+import { readFile } from 'node:fs/promises';
+import { argv, env, exit } from 'node:process';
+import { WASI } from 'node:wasi';
+
+const [program, ...args] = argv.slice(2);
+const wasi = new WASI({ version: 'preview1', args: [program, ...args], env, returnOnExit: true });
+const module = await WebAssembly.compile(await readFile(program));
+const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+exit(wasi.start(instance));
