@@ -6,6 +6,9 @@ set(CMAKE_C_COMPILER clang-14)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+# binutils' ar cannot index WebAssembly objects, which the linker needs.
+set(CMAKE_AR llvm-ar-14)
+set(CMAKE_RANLIB llvm-ranlib-14)
 # Debian keeps the wasm32-wasi headers and libraries in /usr/include and /usr/lib under the
 # target's name, where clang looks for them in this sysroot.
 set(CMAKE_SYSROOT /usr)

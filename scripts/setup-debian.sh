@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever pipster still lacks: what it takes to build and run it,
 # with the argument "package" what its Debian package takes, with "windows" what building it for
-# Windows takes (Qt for Windows among it), and with "test" all that and what its tests use as well
-# (a real X display, a Wayland compositor and wine among them). They come in as what a small
+# Windows takes (Qt for Windows among it), with "web" what building its browser version takes, and
+# with "test" all that and what its tests use as well (a real X display, a Wayland compositor,
+# wine and Chromium among them). They come in as what a small
 # local package, pipster-deps, depends on, so that they can be taken off again in one go:
 #   apt-get purge pipster-deps
 #   apt-get autoremove --purge -o APT::AutoRemove::SuggestsImportant=false
-# Usage: scripts/setup-debian.sh [package|windows|test]
+# Usage: scripts/setup-debian.sh [package|windows|web|test]
 set -euo pipefail
 
 # Only what is used is installed: Recommends stay out, so everything needed is named here.
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it on every configure;
 # qt6-qpa-plugins holds Qt's X11 platform, without which no window opens.
-packages=(g++ make cmake qt6-base-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core)
+packages=(make cmake)
+# The desktop program; the browser version alone ("web") needs neither Qt nor g++.
+[ "${1:-}" = web ] || packages+=(g++ qt6-base-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core)
 # "package": what building the Debian package takes, the tests it runs while it builds among it;
 # "test" includes it. dpkg-buildpackage refuses to build without build-essential, which dpkg-dev
 # only recommends.
@@ -25,18 +28,22 @@ fi
 if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis strip-nondeterminism osslsigncode openssl)
 fi
+# "web": clang with wasi-libc, libc++ and compiler-rt for wasm32, lld, and llvm's ar, which build
+# the browser version; what makes its zip's bytes the same in every build; python3, which serves it; dpkg-dev,
+# whose dpkg-parsechangelog reads the version.
+if [ "${1:-}" = test ] || [ "${1:-}" = web ]; then
+    packages+=(clang-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14
+               llvm-14 strip-nondeterminism python3 dpkg-dev)
+fi
 # xauth is what xvfb-run needs, procps gives pgrep and ps, locales the sources localedef makes
 # the reproducibility test's French locale from, debootstrap and autopkgtest the clean root the
-# installed package's tests run in. The browser version takes clang with wasi-libc, libc++ and
-# compiler-rt for wasm32 and lld to build; node (with npm, where the node installed lacks it) to
-# run its tests and fetch puppeteer-core, and Chromium for the page.
+# installed package's tests run in; node (with npm, where the node installed lacks it) runs the
+# browser version's tests and fetches puppeteer-core, which drives Chromium.
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev xvfb xauth procps openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
                clang libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream librsvg2-bin icoutils icnsutils
                googletest wine wine64 clang-format clang-tidy shellcheck git faketime diffoscope-minimal
-               libxml2-utils locales debootstrap autopkgtest
-               wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14
-               nodejs chromium)
+               libxml2-utils locales debootstrap autopkgtest nodejs chromium)
     command -v npm >/dev/null || packages+=(npm)
 fi
 

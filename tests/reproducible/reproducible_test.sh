@@ -34,7 +34,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 artifacts=("pipster_${deb_version}_$(dpkg --print-architecture).deb" "pipster-$version-windows-x64.exe"
            "pipster-$version-windows-x64.zip" "pipster_$version.orig.tar.xz" "pipster_$deb_version.dsc"
-           "pipster_$deb_version.debian.tar.xz")
+           "pipster_$deb_version.debian.tar.xz" "pipster-$version-web.zip")
 
 # copy FOLDER: this tree without its builds, as a fresh checkout has it (the files' times now).
 copy() {
@@ -47,7 +47,8 @@ build() {
     local tree=$1 qt_dir=$2
     shift 2
     if ! "${@:-env}" "$tree/scripts/package" >"$tree.log" 2>&1 ||
-        ! "${@:-env}" PIPSTER_WINDOWS_QT="$qt_dir" "$tree/scripts/package" windows >>"$tree.log" 2>&1; then
+        ! "${@:-env}" PIPSTER_WINDOWS_QT="$qt_dir" "$tree/scripts/package" windows >>"$tree.log" 2>&1 ||
+        ! "${@:-env}" "$tree/scripts/package" web >>"$tree.log" 2>&1; then
         tail -n 40 "$tree.log" >&2
         fail "building in $tree failed"
     fi

@@ -5,17 +5,16 @@
 // Usage: node page_test.mjs SITE_DIR RENDER_RUN NODE_MODULES_DIR SCRATCH_DIR
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
-import { extname, join } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+
+import { launchChromium, serveSite } from './browser.mjs';
 
 const [site, renderRun, nodeModules, scratch] = process.argv.slice(2);
 if (!existsSync(renderRun)) {
   console.error(`no render_run at ${renderRun}: build the default preset first`);
   process.exit(1);
 }
-const puppeteer = createRequire(join(nodeModules, 'index.js'))('puppeteer-core');
 
 let failures = 0;
 const check = (ok, what) => {
@@ -31,30 +30,11 @@ const reference = (...steps) => {
 };
 
 // The site, from a static server on the loopback address.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
-const server = createServer((request, response) => {
-  const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
-  try {
-    const body = readFileSync(join(site, name.slice(1)));
-    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const { server, origin } = await serveSite(site);
 
 rmSync(scratch, { recursive: true, force: true });
 mkdirSync(scratch, { recursive: true });
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  // No sandbox, which needs user namespaces or root's setuid helper: the page is our own. No
-  // background traffic, which a closed network refuses.
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', `--user-data-dir=${join(scratch, 'profile')}`],
-});
+const browser = await launchChromium(nodeModules, scratch);
 
 // A fresh page (so a fresh random source) on the form, its module loaded. Notes every request.
 const open = async (url, viewport = { width: 1100, height: 700 }) => {

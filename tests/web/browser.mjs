@@ -1,0 +1,38 @@
+// What the browser test and the browser benchmark share: the site served on the loopback address,
+// and Debian's Chromium started headless through puppeteer-core.
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import { extname, join, resolve } from 'node:path';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
+
+// Serves the folder's files, uncompressed, as a plain static server does; resolves to the server
+// and its origin.
+export const serveSite = async (site) => {
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
+    try {
+      const body = readFileSync(join(site, name.slice(1)));
+      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+};
+
+// Chromium with a profile of its own in the scratch folder. No sandbox, which needs user
+// namespaces or root's setuid helper: the pages are our own. No background traffic, which a
+// closed network refuses.
+export const launchChromium = (nodeModules, scratch) => {
+  const puppeteer = createRequire(join(resolve(nodeModules), 'index.js'))('puppeteer-core');
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', `--user-data-dir=${join(scratch, 'profile')}`],
+  });
+};
