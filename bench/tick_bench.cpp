@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/dice_run.h"
+#include "core/raster_canvas.h"
 #include "core/strtoint.h"
 #include "form_setup.h"
 #include "qt/qimage_canvas.h"
@@ -119,6 +120,21 @@ void BM_Tick(benchmark::State& state) {
     RunTicks(state, canvas, P, N);
 }
 BENCHMARK(BM_Tick);
+
+// A tick as the browser version's module runs it, natively: the core's canvas, the program's own
+// random source, entries "30" and 2000000000, then the changed area taken. `scripts/bench web`
+// times the same in the browser.
+void BM_TickLikeTheWebPage(benchmark::State& state) {
+    RasterCanvas canvas(kWidth, kHeight);
+    std::int32_t P = 0;
+    std::int32_t N = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Tick(canvas, kEntries, P, N));
+        benchmark::DoNotOptimize(canvas.TakeChangedArea());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickLikeTheWebPage);
 
 void BM_TickQPainter(benchmark::State& state) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
