@@ -43,12 +43,18 @@ std::int64_t RootBelow(std::int64_t n) {
 }  // namespace
 
 RasterCanvas::RasterCanvas(std::int32_t width, std::int32_t height)
+    : RasterCanvas(width, height, nullptr) {}
+
+RasterCanvas::RasterCanvas(std::int32_t width, std::int32_t height, std::uint32_t* pixels)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-              ToPixel(kBlack)),
+      ownPixels_(pixels != nullptr
+                     ? 0
+                     : static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)),
+      pixels_(pixels != nullptr ? pixels : ownPixels_.data()),
       pen_(ToPixel(kBlack)),
       brush_(ToPixel(kWhite)) {
+    std::fill(pixels_, At(0, height_), ToPixel(kBlack));
     MarkChanged(0, 0, width_ - 1, height_ - 1);
 }
 
@@ -171,7 +177,7 @@ void RasterCanvas::FillRoundedRect(const Shape& shape, std::int64_t radius, std:
 
 std::uint32_t* RasterCanvas::At(std::int64_t x, std::int64_t y) {
     // (x, y) lies on the canvas, or just past the end of its row, so every value fits size_t.
-    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+    return pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
 }
 

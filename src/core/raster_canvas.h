@@ -26,6 +26,12 @@ struct PixelRect {
 class RasterCanvas : public Canvas {
 public:
     RasterCanvas(std::int32_t width, std::int32_t height);
+    // A copy would draw on the same pixels where they are someone else's.
+    RasterCanvas(const RasterCanvas&) = delete;
+    RasterCanvas(RasterCanvas&&) = delete;
+    RasterCanvas& operator=(const RasterCanvas&) = delete;
+    RasterCanvas& operator=(RasterCanvas&&) = delete;
+    ~RasterCanvas() override = default;
 
     std::int32_t Width() const override { return width_; }
     std::int32_t Height() const override { return height_; }
@@ -39,9 +45,14 @@ public:
     void FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
 
     // Row after row from the top, Width() pixels a row, no padding.
-    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    const std::uint32_t* Pixels() const { return pixels_; }
     // The part drawn on since the last call, within the canvas; then forgets it.
     PixelRect TakeChangedArea();
+
+protected:
+    // Draws on width × height pixels that the caller owns and keeps while the canvas lives,
+    // filling them black first; on pixels of its own where `pixels` is null.
+    RasterCanvas(std::int32_t width, std::int32_t height, std::uint32_t* pixels);
 
 private:
     // Coordinates doubled, so that the centre of a box and its half sides are whole numbers.
@@ -66,7 +77,8 @@ private:
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> ownPixels_;  // unless the pixels are the caller's
+    std::uint32_t* pixels_ = nullptr;
     std::uint32_t pen_ = 0;
     std::uint32_t brush_ = 0;
     std::int32_t penWidth_ = 1;

@@ -1,4 +1,4 @@
-// The dice run's canvas, its pixels seen through a QImage without being copied.
+// The dice run's canvas, drawing straight into a QImage's pixels.
 #pragma once
 
 #include <QColor>
@@ -7,17 +7,13 @@
 
 #include "core/raster_canvas.h"
 
+// The image owns the pixels, so a copy of Image() stays valid after the canvas is gone; while the
+// canvas lives, such a copy shows its later drawing too (copy() keeps a picture as it is).
 class QImageCanvas final : public RasterCanvas {
 public:
     QImageCanvas(std::int32_t width, std::int32_t height);
-    // The image shows this canvas's own pixels, which a copy would not share.
-    QImageCanvas(const QImageCanvas&) = delete;
-    QImageCanvas(QImageCanvas&&) = delete;
-    QImageCanvas& operator=(const QImageCanvas&) = delete;
-    QImageCanvas& operator=(QImageCanvas&&) = delete;
-    ~QImageCanvas() override = default;
 
-    // The picture as drawn so far; it follows every later drawing call.
+    // The picture as drawn so far.
     const QImage& Image() const { return image_; }
     // The part of the image drawn on since the last call; then forgets it.
     QRect TakeChangedRect();
@@ -25,5 +21,7 @@ public:
     static QColor ToQColor(Color color);
 
 private:
+    explicit QImageCanvas(QImage image);
+
     QImage image_;
 };

@@ -81,6 +81,20 @@ private slots:
         }
     }
 
+    // A copy of the picture keeps its pixels once the canvas is gone, as a QImage does.
+    void pictureOutlivesItsCanvas() {
+        QImage kept;
+        {
+            QImageCanvas canvas(64, 48);
+            Clear(canvas);
+            kept = canvas.Image();
+        }
+        QImageCanvas next(64, 48);  // were the first canvas's pixels freed, likely where they were
+        next.SetBrushColor(0x0000FF);
+        next.FillRect(0, 0, 64, 48);
+        QVERIFY(AllPixels(kept, {0, 0, 64, 48}, qRgb(255, 255, 255)));
+    }
+
     void colourKeepsRedInTheLowByte() {
         QCOMPARE(QImageCanvas::ToQColor(0x123456), QColor(0x56, 0x34, 0x12));
         QCOMPARE(QImageCanvas::ToQColor(kWhite), QColor(Qt::white));
