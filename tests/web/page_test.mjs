@@ -109,6 +109,16 @@ try {
     check(JSON.stringify([form.edit1, form.edit2]) === '[[904,180,98,23],[904,258,96,23]]', `the entries at their places: ${form.edit1} ${form.edit2}`);
     check(JSON.stringify(form.labels) ===
           '[["najvacsia mozna dlzka strany","Edit1"],["pocet kociek","Edit2"]]', 'each label names its entry');
+    // What a screen reader hears: each entry named by its label, each control's purpose.
+    const nodes = [];
+    const walk = (node) => { nodes.push(node); (node.children ?? []).forEach(walk); };
+    walk(await page.accessibility.snapshot());
+    const heard = (name) => nodes.find((node) => node.name === name);
+    check(heard('najvacsia mozna dlzka strany')?.role === 'textbox' && heard('pocet kociek')?.role === 'textbox',
+          'screen readers name each entry by its label');
+    check(heard('kocka')?.description === 'Spusti kreslenie kociek, jednu za sekundu' &&
+          heard('kresliaca plocha')?.description === 'Kocky nakreslene doteraz, kazda ukazuje tri bodky',
+          `screen readers tell what the controls are for: ${JSON.stringify(heard('kocka'))}`);
     const order = [];
     for (let i = 0; i < 5; ++i) {
       await page.keyboard.press('Tab');
