@@ -3,8 +3,8 @@
 # with the argument "package" what its Debian package takes, with "windows" what building it for
 # Windows takes (Qt for Windows among it), with "web" what building its browser version takes, and
 # with "test" all that and what its tests use as well (a real X display, a Wayland compositor,
-# wine and Chromium among them). They come in as what a small
-# local package, pipster-deps, depends on, so that they can be taken off again in one go:
+# wine and Chromium among them). They come in as what a small local package, pipster-deps,
+# depends on, so that they can be taken off again in one go:
 #   apt-get purge pipster-deps
 #   apt-get autoremove --purge -o APT::AutoRemove::SuggestsImportant=false
 # Usage: scripts/setup-debian.sh [package|windows|web|test]
@@ -29,8 +29,8 @@ if [ "${1:-}" = test ] || [ "${1:-}" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix dpkg-dev ninja-build nsis strip-nondeterminism osslsigncode openssl)
 fi
 # "web": clang with wasi-libc, libc++ and compiler-rt for wasm32, lld, and llvm's ar, which build
-# the browser version; what makes its zip's bytes the same in every build; python3, which serves it; dpkg-dev,
-# whose dpkg-parsechangelog reads the version.
+# the browser version; what makes its zip's bytes the same in every build; python3, which serves
+# it; dpkg-dev, whose dpkg-parsechangelog reads the version.
 if [ "${1:-}" = test ] || [ "${1:-}" = web ]; then
     packages+=(clang-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14
                llvm-14 strip-nondeterminism python3 dpkg-dev)

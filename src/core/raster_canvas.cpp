@@ -72,8 +72,9 @@ void RasterCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
     const auto y = [&](std::int32_t v) {
         return std::clamp<std::int64_t>(v, -margin, height_ + margin);
     };
-    FillRoundedRect(Between(x(x1), y(y1), x(x2), y(y2), pen), pen, pen_);
-    FillRoundedRect(Between(x(x1), y(y1), x(x2), y(y2), -pen), 0, brush_);
+    const Shape box = Between(x(x1), y(y1), x(x2), y(y2));
+    FillRoundedRect(Grown(box, pen), pen, pen_);
+    FillRoundedRect(Grown(box, -pen), 0, brush_);
 }
 
 void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -85,12 +86,13 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     }
     // Only a box far larger than any pip gets pulled in.
     const auto far = [](std::int32_t v) { return std::clamp<std::int64_t>(v, -kFar, kFar); };
-    FillEllipse(Between(far(x1), far(y1), far(x2), far(y2), pen), pen_);
-    FillEllipse(Between(far(x1), far(y1), far(x2), far(y2), -pen), brush_);
+    const Shape box = Between(far(x1), far(y1), far(x2), far(y2));
+    FillEllipse(Grown(box, pen), pen_);
+    FillEllipse(Grown(box, -pen), brush_);
 }
 
 void RasterCanvas::FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    const Shape box = Between(x1, y1, x2, y2, 0);
+    const Shape box = Between(x1, y1, x2, y2);
     // Up to, not including, the larger corner: doubled, the corners lie a half side either way.
     const std::int64_t left = std::max<std::int64_t>((box.centreX - box.halfWidth) / 2, 0);
     const std::int64_t top = std::max<std::int64_t>((box.centreY - box.halfHeight) / 2, 0);
@@ -115,8 +117,14 @@ PixelRect RasterCanvas::TakeChangedArea() {
 }
 
 RasterCanvas::Shape RasterCanvas::Between(std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                                          std::int64_t y2, std::int64_t by) {
-    return {x1 + x2, y1 + y2, std::abs(x2 - x1) + by, std::abs(y2 - y1) + by};
+                                          std::int64_t y2) {
+    return {x1 + x2, y1 + y2, std::abs(x2 - x1), std::abs(y2 - y1)};
+}
+
+RasterCanvas::Shape RasterCanvas::Grown(Shape shape, std::int64_t by) {
+    shape.halfWidth += by;
+    shape.halfHeight += by;
+    return shape;
 }
 
 template <class Reach>

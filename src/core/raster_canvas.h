@@ -59,12 +59,13 @@ private:
     struct Shape {
         std::int64_t centreX = 0;    // x1 + x2
         std::int64_t centreY = 0;    // y1 + y2
-        std::int64_t halfWidth = 0;  // x2 - x1, grown or shrunk by the pen's width
+        std::int64_t halfWidth = 0;  // |x2 - x1|
         std::int64_t halfHeight = 0;
     };
-    // The box between two corners, grown (or, for a negative `by`, shrunk) by `by` / 2 a side.
-    static Shape Between(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                         std::int64_t by);
+    // The box between two corners.
+    static Shape Between(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // The shape grown (or, for a negative `by`, shrunk) by `by` / 2 on every side.
+    static Shape Grown(Shape shape, std::int64_t by);
     // Fills each row the shape reaches: `reach(dy)` gives, for a row at doubled distance dy from
     // the centre, the largest doubled distance from the centre that a pixel of it may have, or -1.
     template <class Reach>
