@@ -2,11 +2,10 @@
 
 #include <QCloseEvent>
 #include <QRect>
-#include <QSize>
 #include <QString>
 #include <algorithm>
+#include <string_view>
 
-#include "core/dice_run.h"
 #include "qt/accessible_role.h"
 #include "qt/text_view.h"
 
@@ -15,11 +14,21 @@ std::int32_t N = 0;
 
 namespace {
 
-// Room kept between a grown label's text and the drawing area, the window's edge or the entry
-// below it.
-constexpr int kGap = 4;
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-// The width of the label's longest word: wrapped, the label is never narrower.
+QRect Rect(const Place& place) { return {place.left, place.top, place.width, place.height}; }
+
+// A control as the form describes it: its name, place and what screen readers say of it.
+void Describe(QWidget& widget, const Control& control) {
+    widget.setObjectName(Text(control.name));
+    widget.setGeometry(Rect(control.place));
+    if (!control.spokenName.empty()) widget.setAccessibleName(Text(control.spokenName));
+    if (!control.description.empty()) widget.setAccessibleDescription(Text(control.description));
+}
+
+// The width of the label's longest word.
 int WidestWord(const QLabel& label) {
     int widest = 0;
     for (const QString& word : label.text().split(u' ', Qt::SkipEmptyParts)) {
@@ -28,26 +37,23 @@ int WidestWord(const QLabel& label) {
     return widest;
 }
 
-// A label keeps its designed place and size wherever the desktop's font fits them. Where it does
-// not, it grows to show all of its text within the window as designed, its text kept off the
-// drawing area: wider where there is room on one line, else wrapped onto as many lines as it
-// takes; and where even one word does not fit, the window grows wider to hold it.
-void PlaceLabel(QLabel& label, const QRect& designed, const QRect& drawingArea) {
-    const QSize needed = label.sizeHint();
-    if (needed.width() <= designed.width() && needed.height() <= designed.height()) {
-        label.setGeometry(designed);
-        return;
-    }
-    const int indent = std::max(0, drawingArea.right() + 1 + kGap - designed.left());
+// Places a label by the form's rule, in the window's font; the window grows wider where even
+// one word would not fit.
+void PlaceLabel(QLabel& label, const Control& control) {
+    Describe(label, control);
+    label.setText(Text(control.text));
     QWidget& window = *label.parentWidget();
-    const int wordRoom = designed.left() + indent + WidestWord(label) + kGap;
-    if (window.width() < wordRoom) window.resize(wordRoom, window.height());
-    const int room = window.width() - kGap - designed.left();
-    label.setContentsMargins(indent, 0, 0, 0);
-    label.setWordWrap(indent + needed.width() > room);
-    const int width = label.wordWrap() ? room : indent + needed.width();
-    label.setGeometry(designed.left(), designed.top(), width,
-                      std::max(designed.height(), label.heightForWidth(width)));
+    const QSize oneLine = label.sizeHint();
+    const LabelPlacement placed =
+        PlaceLabel(control, window.width(),
+                   {oneLine.width(), oneLine.height(), WidestWord(label), [&label](int width) {
+                        label.setWordWrap(true);
+                        return label.heightForWidth(width);
+                    }});
+    if (placed.windowWidth > window.width()) window.resize(placed.windowWidth, window.height());
+    label.setContentsMargins(placed.indent, 0, 0, 0);
+    label.setWordWrap(placed.wrap);
+    label.setGeometry(Rect(placed.place));
 }
 
 }  // namespace
@@ -55,78 +61,66 @@ void PlaceLabel(QLabel& label, const QRect& designed, const QRect& drawingArea) 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Each object goes by its name in the form, so tools, test failures and accessibility
     // inspectors name it the same way.
-    setObjectName(QStringLiteral("Form1"));
-    Button1.setObjectName(QStringLiteral("Button1"));
-    Button2.setObjectName(QStringLiteral("Button2"));
-    Edit1.setObjectName(QStringLiteral("Edit1"));
-    Edit2.setObjectName(QStringLiteral("Edit2"));
-    Image1.setObjectName(QStringLiteral("Image1"));
-    Label1.setObjectName(QStringLiteral("Label1"));
-    Label2.setObjectName(QStringLiteral("Label2"));
+    setObjectName(Text(form1::kCaption));
+    setWindowTitle(Text(form1::kCaption));
+    move(form1::kLeft, form1::kTop);
+    resize(form1::kClientWidth, form1::kClientHeight);
     Timer1.setObjectName(QStringLiteral("Timer1"));
 
-    setWindowTitle(QStringLiteral("Form1"));
-    move(268, 261);
-    resize(1025, 572);
-
     // Fixed places: resizing the window neither moves nor stretches anything.
-    Image1.setGeometry(35, 56, 845, 480);
-    Button1.setGeometry(898, 56, 107, 38);
-    Button2.setGeometry(898, 112, 106, 36);
-    Edit1.setGeometry(904, 180, 98, 23);
-    PlaceLabel(Label1, {872, 208, 152, 15}, Image1.geometry());
+    Describe(Image1, form1::kImage1);
+    Describe(Button1, form1::kButton1);
+    Button1.setText(Text(form1::kButton1.text));
+    Describe(Button2, form1::kButton2);
+    Button2.setText(Text(form1::kButton2.text));
+    Describe(Edit1, form1::kEdit1);
+    PlaceLabel(Label1, form1::kLabel1);
     // A first label grown down to the second entry moves that entry and its label down as one,
     // and the window grows taller where they would leave it.
-    const int below = std::max(0, Label1.geometry().bottom() + 1 + kGap - 258);
-    Edit2.setGeometry(904, 258 + below, 96, 23);
-    PlaceLabel(Label2, {904, 288 + below, 67, 15}, Image1.geometry());
-    resize(width(), std::max(height(), Label2.geometry().bottom() + 1 + kGap));
+    const int below =
+        std::max(0, Label1.geometry().bottom() + 1 + kLabelGap - form1::kEdit2.place.top);
+    Describe(Edit2, form1::kEdit2);
+    Edit2.move(Edit2.pos() + QPoint(0, below));
+    Control label2 = form1::kLabel2;
+    label2.place.top += below;
+    PlaceLabel(Label2, label2);
+    resize(width(), std::max(height(), Label2.geometry().bottom() + 1 + kLabelGap));
     // Each label names the entry above it, for screen readers too.
     Label1.setBuddy(&Edit1);
     Label2.setBuddy(&Edit2);
 
-    // Screen readers see an application's main window and read out what each control is for.
+    // Screen readers see an application's main window.
     SetAccessibleRole<TForm1, QAccessible::Window>();
-    Button1.setAccessibleDescription(QStringLiteral("Spusti kreslenie kociek, jednu za sekundu"));
-    Button2.setAccessibleDescription(QStringLiteral("Zafarbi kresliacu plochu na bielo"));
-    Edit1.setAccessibleDescription(
-        QStringLiteral("Strana kocky je 20 bodov plus nahodna dlzka mensia ako toto cislo"));
-    Edit2.setAccessibleDescription(
-        QStringLiteral("Kreslenie skonci, ked je nakreslenych tolko kociek"));
-    Image1.setAccessibleName(QStringLiteral("kresliaca plocha"));
-    Image1.setAccessibleDescription(
-        QStringLiteral("Kocky nakreslene doteraz, kazda ukazuje tri bodky"));
 
     // Enter and Return press the focused button, as on Windows; Space does anyway.
     Button1.setAutoDefault(true);
     Button2.setAutoDefault(true);
 
-    setTabOrder(&Button1, &Button2);
-    setTabOrder(&Button2, &Edit1);
-    setTabOrder(&Edit1, &Edit2);
+    // The tab stops, in the order the form lists them.
+    QWidget* previous = nullptr;
+    for (const Control& control : form1::kControls) {
+        if (control.kind != ControlKind::Button && control.kind != ControlKind::Entry) continue;
+        auto* const widget = findChild<QWidget*>(Text(control.name), Qt::FindDirectChildrenOnly);
+        if (previous != nullptr) setTabOrder(previous, widget);
+        previous = widget;
+    }
 
     connect(&Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(&Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 }
 
-void TForm1::Button1Click() {
-    Timer1.SetEnabled(true);
-    P = 0;
-}
+void TForm1::Button1Click() { run_.Button1Click(); }
 
 void TForm1::Button2Click() {
-    Clear(Image1.Canvas());
+    Form1Run::Button2Click(Image1.Canvas());
     Image1.ShowChanges();
 }
 
 void TForm1::Timer1Timer() {
     const QString maxExtraSide = Edit1.text();
     const QString diceCount = Edit2.text();
-    if (Tick(Image1.Canvas(), {TextView(maxExtraSide), TextView(diceCount)}, P, N) ==
-        TickResult::RunComplete) {
-        Timer1.SetEnabled(false);
-    }
+    run_.Timer1Timer(Image1.Canvas(), {TextView(maxExtraSide), TextView(diceCount)});
     Image1.ShowChanges();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "core/form1.h"
 #include "qt/image_widget.h"
 #include "qt/timer.h"
 
@@ -29,22 +30,25 @@ public:
     // One tick of the run: at most one die, and the timer off once the count is reached.
     void Timer1Timer();
 
-    QPushButton Button1{QStringLiteral("kocka"), this};
-    QPushButton Button2{QStringLiteral("zmaz"), this};
+    QPushButton Button1{this};
+    QPushButton Button2{this};
     QLineEdit Edit1{this};
     QLineEdit Edit2{this};
     ImageWidget Image1{this};
-    QLabel Label1{QStringLiteral("najvacsia mozna dlzka strany"), this};
-    QLabel Label2{QStringLiteral("pocet kociek"), this};
+    QLabel Label1{this};
+    QLabel Label2{this};
     Timer Timer1{this};
 
 protected:
     // A run ends with its window: no tick may follow the close, even before the program exits.
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    Form1Run run_{P, N, Timer1};
 };
 
 // The form's names, as its first authors gave them:
-//   unit1         this file and unit1.cpp: the main window and its handlers
+//   unit1         this file and unit1.cpp: the main window, a face over core/form1
 //   TForm1        the main window's class; Form1, its one instance, is made in pipster.cpp
 //   Button1       "kocka": starts a run (Button1Click)
 //   Button2       "zmaz": paints the drawing area white (Button2Click)

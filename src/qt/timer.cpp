@@ -1,7 +1,7 @@
 #include "timer.h"
 
 Timer::Timer(QObject* parent) : QTimer(parent) {
-    setInterval(1000);
+    setInterval(form1::kTimer1Interval);
     setTimerType(Qt::PreciseTimer);
 }
 

@@ -3,14 +3,16 @@
 
 #include <QTimer>
 
-class Timer final : public QTimer {
+#include "core/form1.h"
+
+class Timer final : public QTimer, public TimerSwitch {
     Q_OBJECT
 
 public:
-    // Off, with a period of one second kept to the millisecond.
+    // Off, with the form's period kept to the millisecond.
     explicit Timer(QObject* parent = nullptr);
 
-    bool Enabled() const { return isActive(); }
+    bool Enabled() const override { return isActive(); }
     // QTimer::start() would restart a running timer and so break its rhythm; this does not.
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool enabled) override;
 };

@@ -5,19 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "core/dice_run.h"
+#include "core/form1.h"
 #include "core/raster_canvas.h"
 
 namespace {
 
-constexpr std::int32_t kImageWidth = 845;
-constexpr std::int32_t kImageHeight = 480;
-constexpr std::int32_t kTimerInterval = 1000;  // ms
+constexpr Place kImage1Place = form1::kImage1.place;
 
 // Dice drawn since the last start, and dice requested (re-read from Edit2 on every tick).
 std::int32_t P = 0;
 std::int32_t N = 0;
-bool timer1Enabled = false;
+TimerFlag Timer1;
+Form1Run run{P, N, Timer1};
 std::u16string edit1;
 std::u16string edit2;
 // Made on first use, as the desktop's drawing area is.
@@ -25,7 +24,7 @@ std::unique_ptr<RasterCanvas> image1;
 std::int32_t changedArea[4] = {};
 
 RasterCanvas& Image1Canvas() {
-    if (!image1) image1 = std::make_unique<RasterCanvas>(kImageWidth, kImageHeight);
+    if (!image1) image1 = std::make_unique<RasterCanvas>(kImage1Place.width, kImage1Place.height);
     return *image1;
 }
 
@@ -41,30 +40,19 @@ PIPSTER_EXPORT(edit_text) char16_t* EditText(std::int32_t edit, std::int32_t len
     return text.data();
 }
 
-// "kocka": switches the timer on (a running run keeps its rhythm) and restarts the count.
-PIPSTER_EXPORT(button1_click) void Button1Click() {
-    timer1Enabled = true;
-    P = 0;
-}
+PIPSTER_EXPORT(button1_click) void Button1Click() { run.Button1Click(); }
+PIPSTER_EXPORT(button2_click) void Button2Click() { Form1Run::Button2Click(Image1Canvas()); }
+PIPSTER_EXPORT(timer1_timer) void Timer1Timer() { run.Timer1Timer(Image1Canvas(), {edit1, edit2}); }
 
-// "zmaz": paints the whole drawing area white; the run, if any, goes on.
-PIPSTER_EXPORT(button2_click) void Button2Click() { Clear(Image1Canvas()); }
-
-// One tick of the run: at most one die, and the timer off once the count is reached.
-PIPSTER_EXPORT(timer1_timer) void Timer1Timer() {
-    if (Tick(Image1Canvas(), {edit1, edit2}, P, N) == TickResult::RunComplete)
-        timer1Enabled = false;
-}
-
-PIPSTER_EXPORT(timer1_enabled) std::int32_t Timer1Enabled() { return timer1Enabled ? 1 : 0; }
-PIPSTER_EXPORT(timer1_interval) std::int32_t Timer1Interval() { return kTimerInterval; }
+PIPSTER_EXPORT(timer1_enabled) std::int32_t Timer1Enabled() { return Timer1.Enabled() ? 1 : 0; }
+PIPSTER_EXPORT(timer1_interval) std::int32_t Timer1Interval() { return form1::kTimer1Interval; }
 
 // The canvas's pixels, red, green, blue and 255 each, row after row; null until its first use.
 PIPSTER_EXPORT(image1_pixels) const std::uint32_t* Image1Pixels() {
     return image1 ? image1->Pixels() : nullptr;
 }
-PIPSTER_EXPORT(image1_width) std::int32_t Image1Width() { return kImageWidth; }
-PIPSTER_EXPORT(image1_height) std::int32_t Image1Height() { return kImageHeight; }
+PIPSTER_EXPORT(image1_width) std::int32_t Image1Width() { return kImage1Place.width; }
+PIPSTER_EXPORT(image1_height) std::int32_t Image1Height() { return kImage1Place.height; }
 
 // x, y, width and height of what changed since the last call; a width of 0 when nothing did.
 PIPSTER_EXPORT(image1_take_changed_area) const std::int32_t* Image1TakeChangedArea() {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/dice_run.h"
+#include "core/form1.h"
 #include "qt/qimage_canvas.h"
 #include "qt/text_view.h"
 
@@ -18,21 +18,21 @@ int main(int argc, char* argv[]) {
         std::fputs("usage: render_run OUT.png run:MAXSIDE:COUNT|clear ...\n", stderr);
         return 2;
     }
-    QImageCanvas canvas(845, 480);
+    // The form's own handlers, "kocka" and "zmaz" clicked and the timer's ticks run at once.
+    QImageCanvas canvas(form1::kImage1.place.width, form1::kImage1.place.height);
     std::int32_t P = 0;
     std::int32_t N = 0;
+    TimerFlag Timer1;
+    Form1Run run(P, N, Timer1);
     for (const QString& step : args.mid(2)) {
         const QStringList parts = step.split(u':');
         if (parts.size() == 1 && parts[0] == u"clear") {
-            Clear(canvas);
+            Form1Run::Button2Click(canvas);
         } else if (parts.size() == 3 && parts[0] == u"run") {
-            P = 0;
+            run.Button1Click();
             // A run whose entries never lead to its end would never stop; the test uses none.
-            for (int ticks = 0; ticks < 10000; ++ticks) {
-                if (Tick(canvas, {TextView(parts[1]), TextView(parts[2])}, P, N) ==
-                    TickResult::RunComplete) {
-                    break;
-                }
+            for (int ticks = 0; Timer1.Enabled() && ticks < 10000; ++ticks) {
+                run.Timer1Timer(canvas, {TextView(parts[1]), TextView(parts[2])});
             }
         } else {
             std::fprintf(stderr, "render_run: unknown step %s\n", qPrintable(step));

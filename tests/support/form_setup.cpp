@@ -48,12 +48,12 @@ QString LabelTextProblem(const TForm1& form) {
                 return name + QStringLiteral(" lies on ") + other->objectName();
             }
         }
-        if (label->size() == designedSize) continue;
         if (needed.left() < drawingArea.right() + 1 + kRoom) {
-            return QStringLiteral("%1 grew, its text %2 closer than %3 px to the drawing area")
+            return QStringLiteral("%1's text %2 is closer than %3 px to the drawing area")
                 .arg(name, Describe(needed))
                 .arg(kRoom);
         }
+        if (label->size() == designedSize) continue;
         if (needed.right() > clientArea.right() - kRoom) {
             return QStringLiteral("%1 grew, its text %2 closer than %3 px to the window's edge")
                 .arg(name, Describe(needed))

@@ -135,6 +135,30 @@ try {
     await page.waitForFunction(() => document.getElementById('Image1').getContext('2d')
       .getImageData(0, 0, 1, 1).data[3] === 255, { timeout: 5000 });
     check(allPixels(await canvasBytes(page), [0, 0, 0, 255]), 'the first tick, "3O" failing, turns the canvas black and draws nothing');
+    // Each word of each label stands whole on the form's background: off the black drawing
+    // area, under no other control, inside the client area.
+    const words = await page.evaluate(() => {
+      const rect = (r) => [r.left, r.top, r.right, r.bottom];
+      const controls = [...document.querySelectorAll('#Form1 > :not(label)')].map((c) => [c.id, rect(c.getBoundingClientRect())]);
+      const form = rect(document.getElementById('Form1').getBoundingClientRect());
+      const found = [];
+      for (const label of document.querySelectorAll('label')) {
+        const text = label.firstChild;
+        for (const match of text.data.matchAll(/\S+/g)) {
+          const range = document.createRange();
+          range.setStart(text, match.index);
+          range.setEnd(text, match.index + match[0].length);
+          found.push({ word: match[0], rects: [...range.getClientRects()].map(rect), controls, form });
+        }
+      }
+      return found;
+    });
+    const meets = ([l1, t1, r1, b1], [l2, t2, r2, b2]) => l1 < r2 && l2 < r1 && t1 < b2 && t2 < b1;
+    const unreadable = words.filter(({ rects, controls, form }) => rects.length !== 1 ||
+      controls.some(([, box]) => meets(rects[0], box)) ||
+      rects[0][0] < form[0] || rects[0][1] < form[1] || rects[0][2] > form[2] || rects[0][3] > form[3]);
+    check(words.length === 6 && unreadable.length === 0,
+          `every word of both labels stands clear of the drawing area and the controls: ${JSON.stringify(unreadable)}`);
     await page.$eval('#Edit1', (input) => { input.value = '30'; });
     await page.waitForFunction(() => {
       const data = document.getElementById('Image1').getContext('2d').getImageData(0, 0, 845, 480).data;

@@ -150,6 +150,8 @@ private slots:
         QCOMPARE(form.Edit1.geometry(), QRect(904, 180, 98, 23));
     }
 
+    // Label1's designed place begins 8 pixels inside the drawing area: its text starts clear of
+    // it, 4 pixels past its edge, even where the font fits the place.
     void labelsKeepTheirDesignedPlacesInAFontThatFits() {
         const QFont original = QApplication::font();
         const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
@@ -158,15 +160,18 @@ private slots:
         QCOMPARE(form.Label1.geometry(), QRect(872, 208, 152, 15));
         QCOMPARE(form.Label2.geometry(), QRect(904, 288, 67, 15));
         QCOMPARE(form.Edit2.geometry(), QRect(904, 258, 96, 23));
-        QCOMPARE(form.Label1.contentsRect(), QRect(0, 0, 152, 15));
+        QCOMPARE(form.Label1.contentsRect(), QRect(12, 0, 140, 15));
+        QCOMPARE(form.Label2.contentsRect(), QRect(0, 0, 67, 15));
         QVERIFY(!form.Label1.wordWrap());
+        const QString problem = LabelTextProblem(form);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // The edges of a label's placing, each met by a font found from the label's own metrics:
-    // text exactly as wide as the designed box keeps it (DejaVu's heights step past 15); text
-    // that outgrows the box only in height grows on one line, and at exactly the room beside the
-    // drawing area (the window's width less the gap, less the indent that keeps the text off the
-    // drawing area) it still does.
+    // text exactly as wide as the designed box, less Label1's indent off the drawing area, keeps
+    // it (DejaVu's heights step past 15); text that outgrows the box only in height grows on one
+    // line, and at exactly the room beside the drawing area (the window's width less the gap,
+    // less the indent that keeps the text off the drawing area) it still does.
     void labelsAtTheEdgesOfTheirPlaces_data() {
         QTest::addColumn<int>("label");
         QTest::addColumn<QSize>("leastText");
@@ -174,7 +179,7 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("designedPlace");
         QTest::newRow("Label1 exactly as wide as designed")
-            << 1 << QSize(152, 1) << QSize(152, 15) << 152 << true;
+            << 1 << QSize(140, 1) << QSize(140, 15) << 152 << true;
         QTest::newRow("Label2 exactly as wide as designed")
             << 2 << QSize(67, 1) << QSize(67, 15) << 67 << true;
         // 1025 - 4 - 872 = 149 of room, 12 of it the indent from the drawing area's edge (880 + 4).
