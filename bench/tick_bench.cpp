@@ -97,6 +97,9 @@ const std::vector<DieShapes>& Dice() {
 }
 
 // The box between two corners, in QPainter's terms: edges at the corners' coordinates.
+// The canvas's colour (red in the low byte) as QPainter takes it.
+QColor ToQColor(Color color) { return {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF}; }
+
 QRect Box(const std::array<std::int32_t, 4>& c) {
     return QRect(QPoint(std::min(c[0], c[2]), std::min(c[1], c[3])),
                  QPoint(std::max(c[0], c[2]) - 1, std::max(c[1], c[3]) - 1));
@@ -146,7 +149,7 @@ void BM_TickQPainter(benchmark::State& state) {
         const DieShapes& die = dice[next++ % dice.size()];
         QPainter painter(&image);
         painter.setPen(pen);
-        painter.setBrush(QImageCanvas::ToQColor(die.color));
+        painter.setBrush(ToQColor(die.color));
         painter.drawRect(Box(die.square));
         painter.setBrush(Qt::white);
         for (const auto& pip : die.pips) painter.drawEllipse(Box(pip));
@@ -164,7 +167,7 @@ void BM_TickFloor(benchmark::State& state) {
     for (auto _ : state) {
         const DieShapes& die = dice[next++ % dice.size()];
         const QRect square = Box(die.square).intersected(image.rect());
-        const QRgb color = QImageCanvas::ToQColor(die.color).rgb();
+        const QRgb color = ToQColor(die.color).rgb();
         for (int y = square.top(); y <= square.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             std::fill(line + square.left(), line + square.right() + 1, color);

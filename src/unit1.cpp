@@ -99,7 +99,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // The tab stops, in the order the form lists them.
     QWidget* previous = nullptr;
     for (const Control& control : form1::kControls) {
-        if (control.kind != ControlKind::Button && control.kind != ControlKind::Entry) continue;
+        if (control.kind != ControlKind::kButton && control.kind != ControlKind::kEntry) continue;
         auto* const widget = findChild<QWidget*>(Text(control.name), Qt::FindDirectChildrenOnly);
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;

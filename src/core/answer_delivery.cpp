@@ -1,6 +1,6 @@
 #include "core/answer_delivery.h"
 
-StandardOutput ClassifyOutput(HandleType type, bool has_console_mode) {
+StandardOutput ClassifyOutput(HandleType type, bool hasConsoleMode) {
     switch (type) {
         case HandleType::kDisk:
             return StandardOutput::kFile;
@@ -8,7 +8,7 @@ StandardOutput ClassifyOutput(HandleType type, bool has_console_mode) {
             return StandardOutput::kPipe;
         case HandleType::kCharacter:
             // NUL and serial ports are character devices too, without a console's mode.
-            return has_console_mode ? StandardOutput::kConsole : StandardOutput::kOtherDevice;
+            return hasConsoleMode ? StandardOutput::kConsole : StandardOutput::kOtherDevice;
         case HandleType::kNone:
         case HandleType::kUnknown:
             break;
@@ -33,6 +33,6 @@ bool DeliverAnswer(AnswerChannels& channels, const Answer& answer) {
             }
             break;
     }
-    channels.ShowInMessageBox(answer.box_text);
+    channels.ShowInMessageBox(answer.boxText);
     return true;
 }

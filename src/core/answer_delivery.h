@@ -18,7 +18,7 @@ enum class StandardOutput {
 enum class HandleType { kNone, kDisk, kPipe, kCharacter, kUnknown };
 
 // The kind of standard output a handle of that type is.
-StandardOutput ClassifyOutput(HandleType type, bool has_console_mode);
+StandardOutput ClassifyOutput(HandleType type, bool hasConsoleMode);
 
 // What asking for the console of the program that started pipster gave.
 enum class ParentConsole {
@@ -42,13 +42,13 @@ public:
 
 // One answer, in UTF-8, in the two forms it takes.
 struct Answer {
-    std::string text;      // as a console, a file or a pipe takes it
-    std::string box_text;  // laid out for a message box
+    std::string text;     // as a console, a file or a pipe takes it
+    std::string boxText;  // laid out for a message box
 };
 
 // Gives the answer where the user asked for it: as it stands to a file, a pipe or a device; to
 // the console pipster runs in, or else the one it was started from. When there is no console, or
-// writing to it fails, a message box shows box_text, so the answer is never lost. Returns false
+// writing to it fails, a message box shows boxText, so the answer is never lost. Returns false
 // only when writing to a redirection failed (a full disk, a closed pipe), which the exit status
 // reports.
 bool DeliverAnswer(AnswerChannels& channels, const Answer& answer);

@@ -37,15 +37,15 @@ TickResult Tick(Canvas& canvas, const Entries& entries, std::int32_t& P, std::in
     const std::int32_t Y = random(H);  // the square's bottom edge
 
     const std::optional<std::int32_t> maxExtraSide = StrToInt(entries.maxExtraSide);
-    if (!maxExtraSide) return TickResult::EntryFailed;
+    if (!maxExtraSide) return TickResult::kEntryFailed;
     const std::int32_t A = WrappingAdd(random(*maxExtraSide), kMinSide);
 
     const std::optional<std::int32_t> count = StrToInt(entries.diceCount);
-    if (!count) return TickResult::EntryFailed;
+    if (!count) return TickResult::kEntryFailed;
     N = *count;
 
     // In 64 bits neither test can overflow. A side of zero or less always fits.
-    if (std::int64_t{X} + A > W || std::int64_t{Y} - A < 0) return TickResult::DidNotFit;
+    if (std::int64_t{X} + A > W || std::int64_t{Y} - A < 0) return TickResult::kDidNotFit;
 
     canvas.SetBrushColor(random(kColorCount));
     canvas.SetPenWidth(kOutlineWidth);
@@ -60,7 +60,7 @@ TickResult Tick(Canvas& canvas, const Entries& entries, std::int32_t& P, std::in
     DrawPip(canvas, X + A * 0.25, Y - (A * 0.25) * 3, r);
     DrawPip(canvas, X + (A * 0.25) * 3, Y - A * 0.25, r);
 
-    return P == N ? TickResult::RunComplete : TickResult::Drawn;
+    return P == N ? TickResult::kRunComplete : TickResult::kDrawn;
 }
 
 void Clear(Canvas& canvas) {

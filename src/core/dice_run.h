@@ -17,10 +17,10 @@ struct Entries {
 };
 
 enum class TickResult {
-    EntryFailed,  // an entry did not convert: the tick ended there, nothing else changed
-    DidNotFit,    // the square would leave the canvas: nothing drawn, P unchanged
-    Drawn,        // one more die
-    RunComplete,  // one more die, and P now equals N: the run stops
+    kEntryFailed,  // an entry did not convert: the tick ended there, nothing else changed
+    kDidNotFit,    // the square would leave the canvas: nothing drawn, P unchanged
+    kDrawn,        // one more die
+    kRunComplete,  // one more die, and P now equals N: the run stops
 };
 
 // One tick of a run. Draws X, Y and the side from `random`, re-reads N from the count entry,

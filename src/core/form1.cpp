@@ -34,5 +34,6 @@ void Form1Run::Button1Click() {
 void Form1Run::Button2Click(Canvas& canvas) { Clear(canvas); }
 
 void Form1Run::Timer1Timer(Canvas& canvas, const Entries& entries, const RandomSource& random) {
-    if (Tick(canvas, entries, P_, N_, random) == TickResult::RunComplete) Timer1_.SetEnabled(false);
+    if (Tick(canvas, entries, P_, N_, random) == TickResult::kRunComplete)
+        Timer1_.SetEnabled(false);
 }

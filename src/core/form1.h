@@ -21,11 +21,11 @@ struct Place {
     std::int32_t Right() const { return left + width; }  // just past the last column
 };
 
-enum class ControlKind { Image, Button, Entry, Label };
+enum class ControlKind { kImage, kButton, kEntry, kLabel };
 
 struct Control {
     std::string_view name;  // its name in the form, and so its object name and its id on the page
-    ControlKind kind = ControlKind::Label;
+    ControlKind kind = ControlKind::kLabel;
     Place place;
     std::string_view text;         // a button's or label's caption; an entry starts empty
     std::string_view spokenName;   // what screen readers call it where its text does not say
@@ -43,21 +43,21 @@ inline constexpr std::int32_t kClientHeight = 572;
 inline constexpr std::int32_t kTimer1Interval = 1000;  // ms
 
 inline constexpr Control kImage1{.name = "Image1",
-                                 .kind = ControlKind::Image,
+                                 .kind = ControlKind::kImage,
                                  .place = {35, 56, 845, 480},
                                  .text = "",
                                  .spokenName = "kresliaca plocha",
                                  .description = "Kocky nakreslene doteraz, kazda ukazuje tri bodky",
                                  .names = ""};
 inline constexpr Control kButton1{.name = "Button1",
-                                  .kind = ControlKind::Button,
+                                  .kind = ControlKind::kButton,
                                   .place = {898, 56, 107, 38},
                                   .text = "kocka",
                                   .spokenName = "",
                                   .description = "Spusti kreslenie kociek, jednu za sekundu",
                                   .names = ""};
 inline constexpr Control kButton2{.name = "Button2",
-                                  .kind = ControlKind::Button,
+                                  .kind = ControlKind::kButton,
                                   .place = {898, 112, 106, 36},
                                   .text = "zmaz",
                                   .spokenName = "",
@@ -65,28 +65,28 @@ inline constexpr Control kButton2{.name = "Button2",
                                   .names = ""};
 inline constexpr Control kEdit1{
     .name = "Edit1",
-    .kind = ControlKind::Entry,
+    .kind = ControlKind::kEntry,
     .place = {904, 180, 98, 23},
     .text = "",
     .spokenName = "",
     .description = "Strana kocky je 20 bodov plus nahodna dlzka mensia ako toto cislo",
     .names = ""};
 inline constexpr Control kLabel1{.name = "Label1",
-                                 .kind = ControlKind::Label,
+                                 .kind = ControlKind::kLabel,
                                  .place = {872, 208, 152, 15},
                                  .text = "najvacsia mozna dlzka strany",
                                  .spokenName = "",
                                  .description = "",
                                  .names = "Edit1"};
 inline constexpr Control kEdit2{.name = "Edit2",
-                                .kind = ControlKind::Entry,
+                                .kind = ControlKind::kEntry,
                                 .place = {904, 258, 96, 23},
                                 .text = "",
                                 .spokenName = "",
                                 .description = "Kreslenie skonci, ked je nakreslenych tolko kociek",
                                 .names = ""};
 inline constexpr Control kLabel2{.name = "Label2",
-                                 .kind = ControlKind::Label,
+                                 .kind = ControlKind::kLabel,
                                  .place = {904, 288, 67, 15},
                                  .text = "pocet kociek",
                                  .spokenName = "",

@@ -17,19 +17,21 @@
 #include "qt/windows_console.h"
 #endif
 
+namespace {
+
+// Writes text on standard output, in text mode (line ends CR LF on Windows), and flushes it;
+// false unless all of it got there.
 bool WriteToStandardOutput(const std::string& text) {
     const QByteArray bytes = QString::fromStdString(text).toLocal8Bit();
     const auto size = static_cast<std::size_t>(bytes.size());
     return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
 
-namespace {
-
 // The answer reaches the user where they asked: on standard output, and on Windows, where a window
 // program has none unless it is redirected, in the console it was started from or a message box.
 int Give(const Answer& answer) {
 #ifdef Q_OS_WIN
-    WindowsChannels channels;
+    WindowsChannels channels(WriteToStandardOutput);
     const bool delivered = DeliverAnswer(channels, answer);
 #else
     const bool delivered = WriteToStandardOutput(answer.text);

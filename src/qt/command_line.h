@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <optional>
-#include <string>
 
 // When the arguments ask for help or the version, prints it on standard output and returns the
 // exit status; otherwise returns nothing, and every argument is left to Qt as it stands.
@@ -12,7 +11,3 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]);
 // The help as a message box shows it (on Windows, where pipster was started without a console):
 // no columns, which its proportional font would not line up, and short lines.
 QString MessageBoxHelp();
-
-// Writes text on standard output, in text mode (line ends CR LF on Windows), and flushes it;
-// false unless all of it got there.
-bool WriteToStandardOutput(const std::string& text);

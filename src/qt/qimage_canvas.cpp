@@ -24,7 +24,3 @@ QRect QImageCanvas::TakeChangedRect() {
     const PixelRect area = TakeChangedArea();
     return area.IsEmpty() ? QRect() : QRect(area.x, area.y, area.width, area.height);
 }
-
-QColor QImageCanvas::ToQColor(Color color) {
-    return {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
-}

@@ -1,7 +1,6 @@
 // The dice run's canvas, drawing straight into a QImage's pixels.
 #pragma once
 
-#include <QColor>
 #include <QImage>
 #include <QRect>
 
@@ -17,8 +16,6 @@ public:
     const QImage& Image() const { return image_; }
     // The part of the image drawn on since the last call; then forgets it.
     QRect TakeChangedRect();
-
-    static QColor ToQColor(Color color);
 
 private:
     explicit QImageCanvas(QImage image);

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 #include <QString>
+#include <utility>
 
-#include "qt/command_line.h"
-
-WindowsChannels::WindowsChannels() : output_(GetStdHandle(STD_OUTPUT_HANDLE)) {}
+WindowsChannels::WindowsChannels(std::function<bool(const std::string&)> writeToOutput)
+    : writeToOutput_(std::move(writeToOutput)), output_(GetStdHandle(STD_OUTPUT_HANDLE)) {}
 
 StandardOutput WindowsChannels::Output() const {
     if (output_ == nullptr || output_ == INVALID_HANDLE_VALUE) {
@@ -24,7 +24,7 @@ StandardOutput WindowsChannels::Output() const {
     }
 }
 
-bool WindowsChannels::WriteToOutput(const std::string& text) { return WriteToStandardOutput(text); }
+bool WindowsChannels::WriteToOutput(const std::string& text) { return writeToOutput_(text); }
 
 bool WindowsChannels::WriteToConsole(const std::string& text) {
     // The handle pipster was given, or else that of the console it has just attached to.

@@ -2,6 +2,7 @@
 // gives it no console of its own.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/answer_delivery.h"
@@ -10,7 +11,8 @@
 // and a message box; DeliverAnswer chooses among them.
 class WindowsChannels final : public AnswerChannels {
 public:
-    WindowsChannels();
+    // Standard output, where it is one, is written with `writeToOutput`.
+    explicit WindowsChannels(std::function<bool(const std::string&)> writeToOutput);
 
     StandardOutput Output() const override;
     bool WriteToOutput(const std::string& text) override;
@@ -19,5 +21,6 @@ public:
     void ShowInMessageBox(const std::string& text) override;
 
 private:
+    std::function<bool(const std::string&)> writeToOutput_;
     void* output_ = nullptr;  // the standard output handle (a HANDLE), as pipster started
 };

@@ -41,16 +41,16 @@ std::string Markup(const Control& control) {
                                Attribute("aria-description", control.description);
     const std::string text = Escaped(control.text);
     switch (control.kind) {
-        case ControlKind::Image:
+        case ControlKind::kImage:
             return "<canvas" + id + " width=\"" + std::to_string(control.place.width) +
                    "\" height=\"" + std::to_string(control.place.height) + "\" role=\"img\"" +
                    spoken + "></canvas>";
-        case ControlKind::Button:
+        case ControlKind::kButton:
             return "<button" + id + " type=\"button\"" + spoken + ">" + text + "</button>";
-        case ControlKind::Entry:
+        case ControlKind::kEntry:
             return "<input" + id + " type=\"text\" autocomplete=\"off\" spellcheck=\"false\"" +
                    spoken + ">";
-        case ControlKind::Label:
+        case ControlKind::kLabel:
             return "<label" + id + Attribute("for", control.names) + spoken + ">" + text +
                    "</label>";
     }
@@ -64,7 +64,7 @@ std::string Style(const Control& control) {
     const Place& place = control.place;
     std::string style =
         "#" + std::string(control.name) + " { left: " + Px(place.left) + "; top: " + Px(place.top);
-    if (control.kind == ControlKind::Label) {
+    if (control.kind == ControlKind::kLabel) {
         const std::int32_t room = LabelRoom(control);
         style += "; padding-left: " + Px(LabelIndent(control)) +
                  "; width: max-content; min-width: " + Px(std::min(place.width, room)) +

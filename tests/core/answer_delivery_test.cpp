@@ -11,19 +11,19 @@ namespace {
 class FakeChannels final : public AnswerChannels {
 public:
     StandardOutput output = StandardOutput::kNone;
-    bool output_writes = true;
-    bool console_writes = true;
+    bool outputWrites = true;
+    bool consoleWrites = true;
     ParentConsole parent = ParentConsole::kNone;
     std::vector<std::string> calls;
 
     StandardOutput Output() const override { return output; }
     bool WriteToOutput(const std::string& text) override {
         calls.push_back("output:" + text);
-        return output_writes;
+        return outputWrites;
     }
     bool WriteToConsole(const std::string& text) override {
         calls.push_back("console:" + text);
-        return console_writes;
+        return consoleWrites;
     }
     ParentConsole AttachToParentConsole() override {
         calls.emplace_back("attach");
@@ -37,8 +37,8 @@ struct Case {
     std::vector<std::string> calls;  // where the answer went, in order
     StandardOutput output;
     ParentConsole parent;
-    bool output_writes;
-    bool console_writes;
+    bool outputWrites;
+    bool consoleWrites;
     bool delivered;
 };
 
@@ -118,8 +118,8 @@ TEST(DeliverAnswerTest, ReachesTheUserWhereverPipsterWasStarted) {
         SCOPED_TRACE(c.name);
         FakeChannels channels;
         channels.output = c.output;
-        channels.output_writes = c.output_writes;
-        channels.console_writes = c.console_writes;
+        channels.outputWrites = c.outputWrites;
+        channels.consoleWrites = c.consoleWrites;
         channels.parent = c.parent;
         EXPECT_EQ(DeliverAnswer(channels, {"text", "box text"}), c.delivered);
         EXPECT_EQ(channels.calls, c.calls);

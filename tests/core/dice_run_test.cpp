@@ -61,7 +61,7 @@ protected:
 
 TEST_F(DiceRunTest, DrawsTheWorkedExampleDie) {
     // X = 100, Y = 200, 7 for the side (A = 27), then the colour.
-    EXPECT_EQ(RunTick(u"30", u"10", {100, 200, 7, 0x123456}), TickResult::Drawn);
+    EXPECT_EQ(RunTick(u"30", u"10", {100, 200, 7, 0x123456}), TickResult::kDrawn);
 
     EXPECT_EQ(random.Arguments(), (std::vector<std::int32_t>{845, 480, 30, kColors}));
     EXPECT_EQ(canvas.calls, (std::vector<std::string>{
@@ -95,13 +95,13 @@ TEST_F(DiceRunTest, SquareMayTouchTheRightAndTopEdgesButNotCross) {
         const TickResult result = RunTick(u"11", std::u16string(digits.begin(), digits.end()),
                                           {edge.x, edge.y, 10, 0x00FF00});
         if (edge.fits) {
-            EXPECT_EQ(result, TickResult::Drawn);
+            EXPECT_EQ(result, TickResult::kDrawn);
             EXPECT_EQ(P, before + 1);
             EXPECT_EQ(canvas.calls.at(2),
                       "Rectangle(" + std::to_string(edge.x) + "," + std::to_string(edge.y) + "," +
                           std::to_string(edge.x + 30) + "," + std::to_string(edge.y - 30) + ")");
         } else {
-            EXPECT_EQ(result, TickResult::DidNotFit);
+            EXPECT_EQ(result, TickResult::kDidNotFit);
             EXPECT_EQ(P, before);
             EXPECT_TRUE(canvas.calls.empty());
             EXPECT_EQ(random.Arguments().size(), 3U) << "no colour is drawn for a square that "
@@ -114,7 +114,7 @@ TEST_F(DiceRunTest, SquareMayTouchTheRightAndTopEdgesButNotCross) {
 TEST_F(DiceRunTest, FailingMaxSideEndsTheTickAfterTwoDraws) {
     P = 4;
     N = 7;
-    EXPECT_EQ(RunTick(u"30 ", u"10", {1, 2}), TickResult::EntryFailed);
+    EXPECT_EQ(RunTick(u"30 ", u"10", {1, 2}), TickResult::kEntryFailed);
     EXPECT_EQ(random.Arguments(), (std::vector<std::int32_t>{845, 480}));
     EXPECT_TRUE(canvas.calls.empty());
     EXPECT_EQ(P, 4);
@@ -124,7 +124,7 @@ TEST_F(DiceRunTest, FailingMaxSideEndsTheTickAfterTwoDraws) {
 TEST_F(DiceRunTest, FailingCountEndsTheTickAfterThreeDraws) {
     P = 4;
     N = 7;
-    EXPECT_EQ(RunTick(u"30", u"", {1, 2, 3}), TickResult::EntryFailed);
+    EXPECT_EQ(RunTick(u"30", u"", {1, 2, 3}), TickResult::kEntryFailed);
     EXPECT_EQ(random.Arguments(), (std::vector<std::int32_t>{845, 480, 30}));
     EXPECT_TRUE(canvas.calls.empty());
     EXPECT_EQ(P, 4);
@@ -132,25 +132,25 @@ TEST_F(DiceRunTest, FailingCountEndsTheTickAfterThreeDraws) {
 }
 
 TEST_F(DiceRunTest, RunCompletesOnTheTickThatBringsPToN) {
-    EXPECT_EQ(RunTick(u"30", u"2", {10, 100, 0, 1}), TickResult::Drawn);
-    EXPECT_EQ(RunTick(u"30", u"2", {844, 100, 0}), TickResult::DidNotFit);
-    EXPECT_EQ(RunTick(u"30", u"2", {10, 100, 0, 1}), TickResult::RunComplete);
+    EXPECT_EQ(RunTick(u"30", u"2", {10, 100, 0, 1}), TickResult::kDrawn);
+    EXPECT_EQ(RunTick(u"30", u"2", {844, 100, 0}), TickResult::kDidNotFit);
+    EXPECT_EQ(RunTick(u"30", u"2", {10, 100, 0, 1}), TickResult::kRunComplete);
     EXPECT_EQ(P, 2);
 }
 
 TEST_F(DiceRunTest, CountAlreadyReachedOrNotPositiveNeverCompletes) {
     P = 3;
-    EXPECT_EQ(RunTick(u"30", u"2", {10, 100, 0, 1}), TickResult::Drawn);  // P 4, N 2
-    EXPECT_EQ(RunTick(u"30", u"4", {10, 100, 0, 1}), TickResult::Drawn);  // P 5, N 4
-    EXPECT_EQ(RunTick(u"30", u"0", {10, 100, 0, 1}), TickResult::Drawn);
-    EXPECT_EQ(RunTick(u"30", u"-6", {10, 100, 0, 1}), TickResult::Drawn);
-    EXPECT_EQ(RunTick(u"30", u"9", {10, 100, 0, 1}), TickResult::Drawn);  // P 8
-    EXPECT_EQ(RunTick(u"30", u"9", {10, 100, 0, 1}), TickResult::RunComplete);
+    EXPECT_EQ(RunTick(u"30", u"2", {10, 100, 0, 1}), TickResult::kDrawn);  // P 4, N 2
+    EXPECT_EQ(RunTick(u"30", u"4", {10, 100, 0, 1}), TickResult::kDrawn);  // P 5, N 4
+    EXPECT_EQ(RunTick(u"30", u"0", {10, 100, 0, 1}), TickResult::kDrawn);
+    EXPECT_EQ(RunTick(u"30", u"-6", {10, 100, 0, 1}), TickResult::kDrawn);
+    EXPECT_EQ(RunTick(u"30", u"9", {10, 100, 0, 1}), TickResult::kDrawn);  // P 8
+    EXPECT_EQ(RunTick(u"30", u"9", {10, 100, 0, 1}), TickResult::kRunComplete);
 }
 
 TEST_F(DiceRunTest, NegativeSideDrawsTheDieTurnedAboutItsCorner) {
     // L = -100 allows parts down to -99; -80 gives A = -60, which always fits.
-    EXPECT_EQ(RunTick(u"-100", u"10", {400, 100, -80, 5}), TickResult::Drawn);
+    EXPECT_EQ(RunTick(u"-100", u"10", {400, 100, -80, 5}), TickResult::kDrawn);
     EXPECT_EQ(random.Arguments().at(2), -100);
     EXPECT_EQ(canvas.calls, (std::vector<std::string>{
                                 "Brush(5)",
@@ -166,7 +166,7 @@ TEST_F(DiceRunTest, NegativeSideDrawsTheDieTurnedAboutItsCorner) {
 
 TEST_F(DiceRunTest, SideAndCornersWrapIn32Bits) {
     // 2147483640 + 20 wraps to -2147483636; Y - A then wraps too.
-    EXPECT_EQ(RunTick(u"2147483647", u"10", {0, 479, 2147483640, 5}), TickResult::Drawn);
+    EXPECT_EQ(RunTick(u"2147483647", u"10", {0, 479, 2147483640, 5}), TickResult::kDrawn);
     EXPECT_EQ(canvas.calls.at(2), "Rectangle(0,479,-2147483636,-2147483181)");
     // Pip coordinates are worked out in double precision and do not wrap.
     EXPECT_EQ(canvas.calls.at(5), "Ellipse(-858993454,1288490660,-1288490181,858993933)");

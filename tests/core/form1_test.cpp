@@ -161,8 +161,8 @@ TEST(Form1, ControlsLieInTheClientAreaAndApart) {
         for (const Control& other : form1::kControls) {
             if (&other == &control) continue;
             Place place = control.place;
-            if (control.kind == ControlKind::Label) place.left += LabelIndent(control);
-            if (other.kind == ControlKind::Label) continue;  // checked from its own side
+            if (control.kind == ControlKind::kLabel) place.left += LabelIndent(control);
+            if (other.kind == ControlKind::kLabel) continue;  // checked from its own side
             EXPECT_FALSE(overlap(place, other.place)) << "lies on " << other.name;
         }
     }

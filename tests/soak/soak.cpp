@@ -155,11 +155,11 @@ int main(int argc, char* argv[]) {
             Fail(tick, "X and Y not drawn from the canvas size", side, count);
         }
         const auto unchanged = [&](std::size_t expectedDraws) {
-            return result != TickResult::Drawn && result != TickResult::RunComplete &&
+            return result != TickResult::kDrawn && result != TickResult::kRunComplete &&
                    draws.size() == expectedDraws && P == oldP && !changed;
         };
         if (!side.value) {
-            if (result != TickResult::EntryFailed || !unchanged(2) || N != oldN) {
+            if (result != TickResult::kEntryFailed || !unchanged(2) || N != oldN) {
                 Fail(tick, "a failing side entry did more than draw X and Y", side, count);
             }
             ++failed;
@@ -169,7 +169,7 @@ int main(int argc, char* argv[]) {
             Fail(tick, "the side was not drawn from the side entry", side, count);
         }
         if (!count.value) {
-            if (result != TickResult::EntryFailed || !unchanged(3) || N != oldN) {
+            if (result != TickResult::kEntryFailed || !unchanged(3) || N != oldN) {
                 Fail(tick, "a failing count entry did more than draw the side", side, count);
             }
             ++failed;
@@ -181,7 +181,7 @@ int main(int argc, char* argv[]) {
         const std::int64_t A = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(draws[2].value) + 20U);  // wraps, as the rules say
         if (X + A > 845 || Y - A < 0) {
-            if (result != TickResult::DidNotFit || !unchanged(3)) {
+            if (result != TickResult::kDidNotFit || !unchanged(3)) {
                 Fail(tick, "a square that does not fit changed something", side, count);
             }
             continue;
@@ -190,10 +190,10 @@ int main(int argc, char* argv[]) {
             Fail(tick, "a square that fits was not drawn and counted", side, count);
         }
         ++drawn;
-        if ((P == N) != (result == TickResult::RunComplete)) {
+        if ((P == N) != (result == TickResult::kRunComplete)) {
             Fail(tick, "the stop rule did not follow P = N", side, count);
         }
-        if (result == TickResult::RunComplete) {
+        if (result == TickResult::kRunComplete) {
             ++completed;
             P = 0;  // the timer is off now; "kocka" starts the next run
         }

@@ -1,5 +1,4 @@
 // The canvas over QImage: what a die and a clear look like in pixels.
-#include <QColor>
 #include <QImage>
 #include <QTest>
 #include <cmath>
@@ -28,7 +27,7 @@ constexpr QRgb kPen = qRgb(0, 0, 0);
 constexpr QRgb kBrush = qRgb(0xFF, 0, 0);
 constexpr QRgb kBackground = qRgb(255, 255, 255);
 
-enum class Shape { Rectangle, Ellipse };
+enum class Shape { kRectangle, kEllipse };
 
 struct Drawn {
     QImage image;
@@ -43,7 +42,7 @@ Drawn WithOneShape(Shape shape, int x1, int y1, int x2, int y2, QSize size = {20
     canvas.SetPenWidth(3);
     canvas.SetPenColor(kBlack);
     canvas.SetBrushColor(0x0000FF);
-    if (shape == Shape::Rectangle) {
+    if (shape == Shape::kRectangle) {
         canvas.Rectangle(x1, y1, x2, y2);
     } else {
         canvas.Ellipse(x1, y1, x2, y2);
@@ -95,17 +94,11 @@ private slots:
         QVERIFY(AllPixels(kept, {0, 0, 64, 48}, qRgb(255, 255, 255)));
     }
 
-    void colourKeepsRedInTheLowByte() {
-        QCOMPARE(QImageCanvas::ToQColor(0x123456), QColor(0x56, 0x34, 0x12));
-        QCOMPARE(QImageCanvas::ToQColor(kWhite), QColor(Qt::white));
-        QCOMPARE(QImageCanvas::ToQColor(kBlack), QColor(Qt::black));
-    }
-
     void dieHasColouredFaceBlackOutlineAndThreeWhitePips() {
         QImageCanvas canvas(845, 480);
         Clear(canvas);  // on white, so the black outline stands out
         canvas.TakeChangedRect();
-        QCOMPARE(TickWith(canvas, u"30", {100, 200, 7, 0x123456}), TickResult::Drawn);
+        QCOMPARE(TickWith(canvas, u"30", {100, 200, 7, 0x123456}), TickResult::kDrawn);
 
         const QRgb face = qRgb(0x56, 0x34, 0x12);
         const QRgb white = qRgb(255, 255, 255);
@@ -147,7 +140,7 @@ private slots:
         // 479).
         QImageCanvas canvas(845, 480);
         QCOMPARE(TickWith(canvas, u"2147483647", {844, 479, 2147483640, 0x00FF00}),
-                 TickResult::Drawn);
+                 TickResult::kDrawn);
         QCOMPARE(Pixel(canvas, 10, 10), qRgb(0, 0xFF, 0));
         QCOMPARE(Pixel(canvas, 800, 400), qRgb(0, 0xFF, 0));
         QCOMPARE(Pixel(canvas, 844, 200), qRgb(0, 0, 0));  // the outline along x = 844
@@ -165,9 +158,9 @@ private slots:
         const std::vector<QSize> boxes = {
             {-2, -2}, {-1, -1}, {0, 0}, {1, 1},   {2, 2}, {3, 3}, {20, 20}, {4, 4}, {5, 5}, {6, 6},
             {7, 7},   {8, 8},   {9, 9}, {10, 10}, {5, 4}, {6, 5}, {9, 10},  {0, 3}, {-3, 1}};
-        for (const Shape shape : {Shape::Rectangle, Shape::Ellipse}) {
+        for (const Shape shape : {Shape::kRectangle, Shape::kEllipse}) {
             for (const QSize box : boxes) {
-                QTest::addRow("%s %dx%d", shape == Shape::Rectangle ? "rectangle" : "ellipse",
+                QTest::addRow("%s %dx%d", shape == Shape::kRectangle ? "rectangle" : "ellipse",
                               box.width(), box.height())
                     << shape << box.width() << box.height();
             }
@@ -217,7 +210,7 @@ private slots:
     // every radius a pip can have on the canvas (sides 20 to 480 give boxes up to 96 pixels).
     void pipRingsHaveNoSpurOrSeam() {
         for (int size = 0; size <= 100; ++size) {
-            const QImage image = WithOneShape(Shape::Ellipse, 40, 40, 40 + size, 40 + size).image;
+            const QImage image = WithOneShape(Shape::kEllipse, 40, 40, 40 + size, 40 + size).image;
             const double centre = 40 + size / 2.0;
             const double radius = size / 2.0;
             constexpr double kGrid = 0.25;  // how far the pixel grid may move an edge
@@ -249,12 +242,12 @@ private slots:
 
     // A shape far larger than the canvas shows only its inside: its outline lies beyond the edges.
     void outlineOfAShapeBeyondTheCanvasStaysOffIt() {
-        for (const Shape shape : {Shape::Rectangle, Shape::Ellipse}) {
+        for (const Shape shape : {Shape::kRectangle, Shape::kEllipse}) {
             const QImage image = WithOneShape(shape, -1000000, -1000000, 1000000, 1000000).image;
             QVERIFY(AreaNotOf(image, kBrush).isNull());
         }
         // Corners at the limits of 32 bits: the canvas must still say what it changed.
-        const Drawn hugeSquare = WithOneShape(Shape::Rectangle, -2147483647 - 1, -2147483647 - 1,
+        const Drawn hugeSquare = WithOneShape(Shape::kRectangle, -2147483647 - 1, -2147483647 - 1,
                                               2147483647, 2147483647);
         QVERIFY(AreaNotOf(hugeSquare.image, kBrush).isNull());
         QCOMPARE(hugeSquare.changed, QRect(0, 0, 200, 200));
@@ -268,7 +261,7 @@ private slots:
         constexpr int kMargin = 30;  // room for the whole shape on the larger canvas
         const QSize larger = size + QSize(2 * kMargin, 2 * kMargin);
         const QRect window(QPoint(kMargin, kMargin), size);
-        for (const Shape shape : {Shape::Rectangle, Shape::Ellipse}) {
+        for (const Shape shape : {Shape::kRectangle, Shape::kEllipse}) {
             for (const int side : {4, 5, 20}) {
                 // `t` runs the shape's nearer side from 6 pixels beyond an edge to 2 inside it.
                 for (int t = -6; t <= 2; ++t) {
@@ -287,7 +280,7 @@ private slots:
                                                          x2 + kMargin, y2 + kMargin, larger);
                         const QString where =
                             QStringLiteral("%1 between %2,%3 and %4,%5")
-                                .arg(shape == Shape::Rectangle ? "rectangle" : "ellipse")
+                                .arg(shape == Shape::kRectangle ? "rectangle" : "ellipse")
                                 .arg(x1)
                                 .arg(y1)
                                 .arg(x2)
