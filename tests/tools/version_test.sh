@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# One new entry in debian/changelog raises the version everywhere. In a copy of the tree whose
-# changelog has a new entry, 0.1.1 of the day after the first release (a past date, as a release's
-# is when it is built, in the year debian/copyright names): "deb" builds the package with
+# scripts/new-version raises the version everywhere. In a copy of the tree raised to 0.1.1 of the
+# day after the first release (a past date, as a release's is when it is built, in the year
+# debian/copyright names): "deb" builds the package with
 # scripts/package and checks its name, SHA256SUMS, BUILDINFO, the program's --version, the
 # AppStream release and the manual page's date; "windows" configures the Windows build and checks
 # the installer's and zip's name, the program's version resource and its manifest.
@@ -19,17 +19,7 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/helpers.sh"
 tree=$work/pipster
 copy_tree "$source_dir" "$tree"
-{
-    cat <<'ENTRY'
-pipster (0.1.1-1) unstable; urgency=medium
-
-  * A raised version.
-
- -- The pipster developers <pipster@pipster.invalid>  Thu, 17 Dec 2026 12:00:00 +0000
-
-ENTRY
-    cat "$source_dir/debian/changelog"
-} >"$tree/debian/changelog"
+"$tree/scripts/new-version" 0.1.1 2026-12-17 >/dev/null || fail "scripts/new-version refused 0.1.1"
 # expect WHAT FILE LINE: FILE holds LINE exactly
 expect() { grep -qxF -- "$3" "$2" || fail "$1 does not say '$3': $(head -c 2000 "$2")"; }
 

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The release's upstream tarball stands alone, as a packager for another system meets it: it
+# holds no debian/, and unpacked it configures, builds, passes the core tests, and installs
+# pipster of RELEASE's version and date into a folder of its own. Beside it, a debian/changelog
+# whose newest entry is of another version or day stops the configure step, naming both.
+# Usage: upstream_tarball_test.sh PACKAGES_DIR VERSION
+set -euo pipefail
+export LC_ALL=C
+
+packages=$1
+version=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+tarball=$packages/pipster_$version.orig.tar.xz
+[ -f "$tarball" ] || fail "no $tarball: $(ls "$packages")"
+tar -xf "$tarball" -C "$work"
+tree=$work/pipster-$version
+[ -f "$tree/RELEASE" ] || fail "the tarball has no pipster-$version/RELEASE"
+[ ! -e "$tree/debian" ] || fail "the upstream tarball holds debian/"
+release_date=$(sed -n 's/^Date: //p' "$tree/RELEASE")
+
+echo "configures, builds, passes the core tests and installs"
+cmake -S "$tree" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DPIPSTER_BUILD_BENCHMARKS=OFF \
+    >"$work/configure.log" 2>&1 || { tail -n 30 "$work/configure.log" >&2; fail "the tarball does not configure"; }
+cmake --build "$work/build" --parallel --target pipster core_tests random_test >"$work/build.log" 2>&1 ||
+    { tail -n 30 "$work/build.log" >&2; fail "the tarball does not build"; }
+(cd "$work/build" && ctest -L core --output-on-failure >"$work/test.log" 2>&1) ||
+    { tail -n 30 "$work/test.log" >&2; fail "the core tests fail in the tarball's build"; }
+grep -q "100% tests passed, 0 tests failed out of [1-9]" "$work/test.log" || fail "no core test ran: $(tail -n 5 "$work/test.log")"
+cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "the tarball's build does not install"; }
+"$work/prefix/bin/pipster" --version >"$work/version" || fail "the installed pipster --version failed"
+grep -qxF "pipster $version" "$work/version" || fail "the installed pipster says $(cat "$work/version")"
+grep -qF "<release version=\"$version\" date=\"$release_date\"/>" "$work/prefix/share/metainfo/org.pipster.Pipster.metainfo.xml" ||
+    fail "the installed metainfo does not name release $version of $release_date"
+
+echo "a debian/changelog of another version or day beside it is refused"
+mkdir "$tree/debian"
+entry() { printf 'pipster (%s) unstable; urgency=medium\n\n  * x\n\n -- A <a@b.invalid>  %s\n' "$1" "$2"; }
+stamp=$(date -u -d "$release_date 12:00:00" -R)
+day_after=$(date -u -d "$release_date 12:00:00 next day" -R)
+for case in "9.9.9-1|$stamp" "$version-1|$day_after" "$version|$stamp"; do
+    entry "${case%%|*}" "${case#*|}" >"$tree/debian/changelog"
+    if cmake -S "$tree" -B "$work/refused" >"$work/refused.log" 2>&1; then
+        fail "configured beside a changelog entry ${case%%|*} of ${case#*|}"
+    fi
+    grep -q "debian/changelog's newest entry is not of RELEASE's version" "$work/refused.log" ||
+        fail "refused for another reason: $(tail -n 20 "$work/refused.log")"
+    rm -rf "$work/refused"
+done
+entry "$version-1" "$stamp" >"$tree/debian/changelog"
+cmake -S "$tree" -B "$work/agreed" -DPIPSTER_BUILD_TESTS=OFF >"$work/agreed.log" 2>&1 ||
+    { tail -n 20 "$work/agreed.log" >&2; fail "refused a changelog entry of RELEASE's version and day"; }
+echo PASS
