@@ -30,9 +30,13 @@ trap 'DEBIAN_FRONTEND=noninteractive apt-get purge -y pipster-deps "$extra" >/de
       rm -rf "$work"' EXIT
 installed >"$work/before"
 orphans >"$work/orphans-before"
-# The project's set-up, with one package more on its list.
-sed "s/^packages=(/packages=($extra /" "$source_dir/scripts/setup-debian.sh" >"$work/setup.sh"
-bash "$work/setup.sh" >"$work/setup.log" 2>&1 || { cat "$work/setup.log" >&2; fail "set-up"; }
+# The project's set-up, in a copy of the tree (it reads debian/control), with one package more on
+# its list.
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
+copy_tree "$source_dir" "$work/tree"
+sed -i "s/^packages=(/packages=($extra /" "$work/tree/scripts/setup-debian.sh"
+"$work/tree/scripts/setup-debian.sh" >"$work/setup.log" 2>&1 || { cat "$work/setup.log" >&2; fail "set-up"; }
 grep -q 'debconf: unable to initialize frontend' "$work/setup.log" && fail "debconf asked for a frontend"
 grep -qx "$extra" <<<"$(installed)" || fail "$extra was not installed"
 grep -qx "$extra" <<<"$(apt-mark showauto)" || fail "$extra is marked as installed by hand"
