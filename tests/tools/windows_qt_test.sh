@@ -21,11 +21,21 @@ cat >"$work/tree/scripts/lib/qt-notices" <<'STANDIN'
 #!/bin/sh
 mkdir -p "$4"
 STANDIN
-# apt-get fetches a source of one file, listed in its .dsc; dpkg-source unpacks a configure that
-# notes each build (and where it installs) in the build folder and in $BUILDS.
+# apt-get names this machine's mirror, keeps the sources list it updates from, and fetches a
+# source of one file, listed in its .dsc; dpkg-source unpacks a configure that notes each build
+# (and where it installs) in the build folder and in $BUILDS.
 cat >"$work/bin/apt-get" <<'STANDIN'
 #!/bin/sh
-case " $* " in *" source "*) ;; *) exit 0 ;; esac
+case " $* " in
+*" indextargets "*)
+    echo "http://mirror.invalid/debian/ bookworm main deb"
+    echo "http://mirror.invalid/debian/ bookworm-updates main deb"
+    echo "http://mirror.invalid/debian/ bookworm contrib deb"
+    exit 0 ;;
+*" update"*) for word in "$@"; do case $word in Dir::Etc::SourceList=*) cp "${word#*=}" "$SOURCES" ;; esac; done; exit 0 ;;
+*" source "*) ;;
+*) exit 0 ;;
+esac
 echo qt >qt6-base.orig.tar.xz
 printf 'Checksums-Sha256:\n %s 3 qt6-base.orig.tar.xz\n' "$(sha256sum qt6-base.orig.tar.xz | cut -d' ' -f1)" >qt6-base_1.dsc
 STANDIN
@@ -55,7 +65,7 @@ esac
 STANDIN
 chmod +x "$work/tree/scripts/"* "$work/tree/scripts/lib/"* "$work/bin/"*
 
-export PATH=$work/bin:$PATH BUILDS=$work/builds
+export PATH=$work/bin:$PATH BUILDS=$work/builds SOURCES=$work/sources.list
 cache=$work/cache
 "$work/tree/scripts/windows-qt" "$cache" >"$work/first.out" 2>"$work/first.err" &
 first=$!
@@ -73,6 +83,9 @@ grep -q '^Waiting for another run' "$work/second.err" || fail "the second run di
 [ -z "$(find "$prefix" -mindepth 1 -name 'qt-*')" ] || fail "a Qt nested in $prefix: $(find "$prefix" -mindepth 1 -name 'qt-*')"
 [ "$(find "$cache" -maxdepth 1 -name '*.partial')" = "" ] || fail "a partial folder was left in $cache"
 
+printf 'deb-src http://mirror.invalid/debian/ %s main\n' bookworm bookworm-updates >"$work/expected-sources"
+diff "$work/expected-sources" "$SOURCES" >&2 || fail "the source was not fetched from this machine's mirror and suites"
+
 echo "a third run takes the built Qt without a word"
 "$work/tree/scripts/windows-qt" "$cache" >"$work/third.out" 2>"$work/third.err" || fail "the third run failed"
 if [ "$(cat "$work/third.out")" != "$prefix" ] || [ -s "$work/third.err" ]; then
@@ -80,7 +93,7 @@ if [ "$(cat "$work/third.out")" != "$prefix" ] || [ -s "$work/third.err" ]; then
 fi
 [ "$(wc -l <"$BUILDS")" = 1 ] || fail "the third run built Qt again"
 
-echo "the key names what builds Qt: a tool's or a package's other version, a changed script, not the caller's flags"
+echo "the key names what builds Qt: a tool's or a package's other version, what a script does; not a comment, nor the caller's flags"
 key() { "$work/tree/scripts/windows-qt" --key 2>"$work/key.err"; }
 key=$(key) || fail "--key failed: $(cat "$work/key.err")"
 [[ $prefix == *-"$key" ]] || fail "--key printed '$key', which does not name $prefix"
@@ -102,10 +115,25 @@ chmod +x "$work/other/dpkg-query"
 [ "$(PATH=$work/other:$PATH key)" != "$key" ] || fail "another version of binutils-mingw-w64-x86-64 gives the same key"
 rm -r "$work/other"
 [ "$(CXXFLAGS=-O0 LDFLAGS=-s key)" = "$key" ] || fail "the caller's CXXFLAGS and LDFLAGS change the key"
-cp "$work/tree/scripts/lib/qt-notices" "$work/qt-notices"
-echo '# changed' >>"$work/tree/scripts/lib/qt-notices"
-[ "$(key)" != "$key" ] || fail "a changed scripts/lib/qt-notices gives the same key"
-cp "$work/qt-notices" "$work/tree/scripts/lib/qt-notices"
+# change FILE SED_SCRIPT SAME|OTHER WHAT: the key after FILE is changed so, then FILE as it was
+change() {
+    cp "$1" "$work/kept"
+    sed -i "$2" "$1"
+    local changed
+    changed=$(key) || fail "--key failed after $4: $(cat "$work/key.err")"
+    cp "$work/kept" "$1"
+    if [ "$3" = same ]; then [ "$changed" = "$key" ] || fail "$4 changes the key"
+    else [ "$changed" != "$key" ] || fail "$4 gives the same key"; fi
+}
+windows_qt=$work/tree/scripts/windows-qt
+change "$windows_qt" '2i # A comment fixed.' same "a comment in windows-qt"
+change "$windows_qt" 's/^# Usage: .*/# Usage: windows-qt, reworded/' same "windows-qt's usage line"
+change "$windows_qt" 's/^\(    # The source, through a sources list of our own\)/\1, reworded/' same "a comment in the build"
+change "$windows_qt" 's/cmake --build . --parallel/cmake --build . --parallel 1/' other "another build command"
+change "$work/tree/scripts/lib/qt-notices" "\$a # changed" same "a comment in scripts/lib/qt-notices"
+change "$work/tree/scripts/lib/qt-notices" "\$a touch more" other "a changed scripts/lib/qt-notices"
+change "$work/tree/cmake/mingw-w64-x86_64.cmake" '1i # A comment.' same "a comment in the toolchain file"
+change "$work/tree/cmake/mingw-w64-x86_64.cmake" "\$a set(CMAKE_CXX_FLAGS_INIT -O1)" other "a changed toolchain file"
 stand_in ninja ""
 if PATH=$work/other:$PATH key >/dev/null; then fail "a ninja that says no version gave a key"; fi
 grep -q '^windows-qt: ninja does not say its version$' "$work/key.err" || fail "a silent ninja said: $(cat "$work/key.err")"
