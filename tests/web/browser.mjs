@@ -11,7 +11,7 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 // and its origin.
 export const serveSite = async (site) => {
   const server = createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
+    const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
     try {
       const body = readFileSync(join(site, name.slice(1)));
       response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });

@@ -4,7 +4,7 @@
 // from a file. Every request the page makes stays with the page's own origin.
 // Usage: node page_test.mjs SITE_DIR RENDER_RUN NODE_MODULES_DIR SCRATCH_DIR
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -36,16 +36,23 @@ rmSync(scratch, { recursive: true, force: true });
 mkdirSync(scratch, { recursive: true });
 const browser = await launchChromium(nodeModules, scratch);
 
-// A fresh page (so a fresh random source) on the form, its module loaded. Notes every request.
-const open = async (url, viewport = { width: 1100, height: 700 }) => {
+// A fresh page (so a fresh random source) on the form, its module loaded. Notes every request,
+// and every interval the page starts or stops (window.intervals).
+const open = async (url, viewport = { width: 1100, height: 700 }, ready = true) => {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const { setInterval: start, clearInterval: stop } = window;
+    window.intervals = [];
+    window.setInterval = (f, ms) => { window.intervals.push(`start ${ms}`); return start(f, ms); };
+    window.clearInterval = (id) => { window.intervals.push('stop'); return stop(id); };
+  });
   await page.setViewport(viewport);
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url);
-  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 10000 });
+  if (ready) await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 10000 });
   return { page, requests, errors };
 };
 
@@ -179,9 +186,16 @@ try {
     await page.type('#Edit2', '3');
     await page.focus('#Button1');
     await page.keyboard.press('Enter');
+    // Clicks during a run keep its rhythm: one interval of the form's second, never restarted.
+    await page.click('#Button1');
+    await page.click('#Button1');
+    check(JSON.stringify(await page.evaluate(() => window.intervals)) === '["start 1000"]',
+          `one interval of 1000 ms however often "kocka" is clicked: ${await page.evaluate(() => window.intervals)}`);
     check(await canvasBecomes(page, reference('run:30:3'), 30), 'Enter on "kocka": three dice, as render_run draws them');
     await sleep(2.5);
     check((await canvasBytes(page)).equals(reference('run:30:3')), 'the run stopped at three dice');
+    check(JSON.stringify(await page.evaluate(() => window.intervals)) === '["start 1000","stop"]',
+          `the interval stopped with the run: ${await page.evaluate(() => window.intervals)}`);
     await page.focus('#Button2');
     await page.keyboard.press('Space');
     check(allPixels(await canvasBytes(page), [255, 255, 255, 255]), 'Space on "zmaz": all white at once');
@@ -210,6 +224,51 @@ try {
     await page.touchscreen.tap(button2[0], button2[1]);
     check(allPixels(await canvasBytes(page), [255, 255, 255, 255]), 'a tap on "zmaz" paints the canvas white');
     await page.close();
+  }
+
+  // A window narrowed after the page loaded, and a phone turned on its side: the form follows the
+  // width, and nothing can be scrolled to below it.
+  {
+    const { page } = await open(`${origin}/`);
+    await page.setViewport({ width: 500, height: 700 });
+    await page.waitForFunction(() => document.getElementById('Form1').getBoundingClientRect().width <= 500, { timeout: 5000 })
+      .then(() => check(true, 'narrowed after loading, the form fits the new width'),
+            () => check(false, 'narrowed after loading, the form fits the new width'));
+    await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, isLandscape: true });
+    const [formBottom, scrollable, width] = await page.evaluate(() => [
+      document.getElementById('Form1').getBoundingClientRect().bottom + scrollY,
+      document.scrollingElement.scrollHeight, document.scrollingElement.scrollWidth]);
+    check(width <= 844 && scrollable <= Math.ceil(formBottom),
+          `on a phone on its side, no empty strip to scroll into: ${scrollable} to scroll, the form ends at ${formBottom}`);
+    await page.close();
+  }
+
+  // Served from a folder of a larger site; and a module that cannot be loaded says so.
+  {
+    const parent = join(scratch, 'parent');
+    mkdirSync(parent, { recursive: true });
+    symlinkSync(site, join(parent, 'pipster'));
+    const broken = join(parent, 'broken');
+    cpSync(site, broken, { recursive: true });
+    rmSync(join(broken, 'pipster.wasm'));
+    const { server: larger, origin: host } = await serveSite(parent);
+    try {
+      const { page, requests } = await open(`${host}/pipster/`);
+      await page.click('#Button2');
+      check(allPixels(await canvasBytes(page), [255, 255, 255, 255]) &&
+            requests.every((url) => url.startsWith(`${host}/pipster/`)),
+            `served from a folder, the page loads its own files from there: ${requests}`);
+      await page.close();
+      const failed = await open(`${host}/broken/`, undefined, false);
+      await failed.page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 5000 }).catch(() => {});
+      const said = await failed.page.evaluate(() => [document.getElementById('failure').hidden,
+        document.getElementById('failure').textContent, document.getElementById('Form1').hidden]);
+      check(!said[0] && said[1].startsWith('pipster could not start: pipster.wasm: 404') && said[2],
+            `a module that cannot be loaded: the form goes, one line says why: ${said}`);
+      await failed.page.close();
+    } finally {
+      larger.close();
+    }
   }
 
   // Opened from a file, offline.
