@@ -43,7 +43,7 @@ cat >"$work/bin/dpkg-source" <<'STANDIN'
 #!/bin/sh
 mkdir -p "$4/debian"
 printf 'qt6-base (1) unstable; urgency=medium\n\n  * x\n\n -- A <a@b.invalid>  Wed, 16 Dec 2026 12:00:00 +0000\n' >"$4/debian/changelog"
-printf '#!/bin/sh\nwhile [ "$1" != -prefix ]; do shift; done\necho "$2" >prefix\necho "$2" >>"$BUILDS"\n' >"$4/configure"
+printf '#!/bin/sh\nenv | grep -E "^(C|CXX|CPP|LD|RC)FLAGS=" >"$FLAGS"\nwhile [ "$1" != -prefix ]; do shift; done\necho "$2" >prefix\necho "$2" >>"$BUILDS"\n' >"$4/configure"
 chmod +x "$4/configure"
 STANDIN
 # cmake builds slowly enough for the second run to come while the first builds, and installs a
@@ -65,9 +65,12 @@ esac
 STANDIN
 chmod +x "$work/tree/scripts/"* "$work/tree/scripts/lib/"* "$work/bin/"*
 
-export PATH=$work/bin:$PATH BUILDS=$work/builds SOURCES=$work/sources.list
+export PATH=$work/bin:$PATH BUILDS=$work/builds SOURCES=$work/sources.list FLAGS=$work/flags
+# What the runs leave in TMPDIR is looked at below.
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
 cache=$work/cache
-"$work/tree/scripts/windows-qt" "$cache" >"$work/first.out" 2>"$work/first.err" &
+LDFLAGS=-Wl,--caller CPPFLAGS=-DCALLER CXXFLAGS=-O0 "$work/tree/scripts/windows-qt" "$cache" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 sleep 1
 status=0
@@ -83,6 +86,10 @@ grep -q '^Waiting for another run' "$work/second.err" || fail "the second run di
 [ -z "$(find "$prefix" -mindepth 1 -name 'qt-*')" ] || fail "a Qt nested in $prefix: $(find "$prefix" -mindepth 1 -name 'qt-*')"
 [ "$(find "$cache" -maxdepth 1 -name '*.partial')" = "" ] || fail "a partial folder was left in $cache"
 
+[ -z "$(ls -A "$TMPDIR")" ] || fail "the runs left their work in TMPDIR: $(ls -A "$TMPDIR")"
+# The caller's flags reach no DLL: the build sets its own, the work folder's prefix map alone.
+grep -q '^LDFLAGS=\|^CPPFLAGS=' "$FLAGS" && fail "the caller's flags reached the build: $(cat "$FLAGS")"
+grep -qx 'CXXFLAGS=-ffile-prefix-map=[^ ]*=/qt' "$FLAGS" || fail "the build's CXXFLAGS: $(cat "$FLAGS")"
 printf 'deb-src http://mirror.invalid/debian/ %s main\n' bookworm bookworm-updates >"$work/expected-sources"
 diff "$work/expected-sources" "$SOURCES" >&2 || fail "the source was not fetched from this machine's mirror and suites"
 
