@@ -3,7 +3,8 @@
 # uninstaller, the installer): what it signs it records after the certificate, and attaching a
 # release's SIGNATURES gives the signed bytes again; a signature with one byte changed, one of
 # another certificate, or a SIGNATURES without its certificate is refused, naming the file, which
-# stays as it was.
+# stays as it was. A certificate for signing code signs; one for a TLS server, or one from an
+# authority the signer cannot check it against, is refused and leaves the file unsigned.
 # Usage: signer_test.sh SOURCE_DIR
 set -euo pipefail
 export LC_ALL=C
@@ -87,6 +88,37 @@ for i in 0 1 2; do
     cmp -s "attached/${files[$i]}" "unsigned/${files[$i]}" || fail "the refused ${names[$i]} was changed"
     [ ! -e "attached/${files[$i]}.signed" ] || fail "the refused ${names[$i]} left its signed copy"
 done
+
+echo "a certificate for signing code signs; one for a server, or from an unknown authority, does not"
+# make_certificate NAME EXTENSION [CA]: NAME.pem and NAME-key.pem, with that extension, issued by
+# the certificate CA (and its key), or by itself
+make_certificate() {
+    local issuer=()
+    [ -n "${3:-}" ] && issuer=(-CA "$3.pem" -CAkey "$3-key.pem")
+    openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -subj "/CN=pipster test $1" -nodes \
+        -addext "$2" "${issuer[@]}" -keyout "$1-key.pem" -out "$1.pem" 2>/dev/null ||
+        fail "could not make the certificate $1"
+}
+make_certificate code extendedKeyUsage=codeSigning
+make_certificate server extendedKeyUsage=serverAuth
+make_certificate authority basicConstraints=critical,CA:TRUE
+make_certificate issued extendedKeyUsage=codeSigning authority
+# sign_with NAME: a fresh unsigned copy of pipster.exe signed with NAME.pem, in by/; its output in
+# by.log
+sign_with() {
+    rm -rf by && mkdir by && cp unsigned/pipster.exe by/
+    PIPSTER_SIGN_CERT=$1.pem PIPSTER_SIGN_KEY=$1-key.pem "$sign" key by/pipster.exe by/SIGNATURES >by.log 2>&1
+}
+sign_with code || fail "a certificate for signing code was refused: $(cat by.log)"
+osslsigncode verify -CAfile code.pem -in by/pipster.exe >verify.log 2>&1 || fail "signed with the code certificate, it does not verify"
+if sign_with server; then fail "a certificate for a TLS server signed"; fi
+grep -q "the certificate is not for signing code" by.log || fail "a server certificate said: $(cat by.log)"
+cmp -s by/pipster.exe unsigned/pipster.exe || fail "the server certificate's refusal changed the file"
+if sign_with issued; then fail "a certificate from an authority the signer does not know signed"; fi
+grep -q "^Signing: the signature of .* does not verify" by.log || fail "an unknown authority said: $(cat by.log)"
+cmp -s by/pipster.exe unsigned/pipster.exe || fail "the unknown authority's refusal changed the file"
+cat authority.pem >>issued.pem
+sign_with issued || fail "a certificate given with its authority was refused: $(cat by.log)"
 
 echo "a SIGNATURES that carries another certificate, or none, is refused"
 { echo certificates; cat other.pem; sed '1,/END CERTIFICATE/d' SIGNATURES; } >other-signatures
