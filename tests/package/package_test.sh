@@ -28,6 +28,14 @@ if [ ! -f "$deb" ] || [ ! -f "$dsc" ]; then
 fi
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 grep -qx 'Format: 3.0 (quilt)' "$dsc" || fail "the source package is not 3.0 (quilt): $(cat "$dsc")"
+# SHA256SUMS and BUILDINFO list every download of the release, and the sums hold.
+for file in "$out"/pipster_*; do
+    case $file in *.buildinfo | *.changes) continue ;; esac
+    name=$(basename "$file")
+    grep -q "  $name\$" "$out/SHA256SUMS" || fail "SHA256SUMS does not list $name"
+    grep -q "^Downloads: .*\b$name\b" "$out/BUILDINFO" || fail "BUILDINFO does not list $name"
+done
+(cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not hold"
 grep -qx 'Testsuite: autopkgtest' "$dsc" || fail "the source package names no autopkgtest"
 # The tags lintian may still give are those docs/installing.md lists for a sponsor.
 read -ra owner_tags <<<"$(sed -n 's/^owner_tags=(\(.*\))$/\1/p' "$source_dir/scripts/package")"
@@ -47,21 +55,31 @@ if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
         fail "the upstream tarball differs from git archive HEAD"
 fi
 
-echo "the build runs the core's and widgets' tests: one that fails stops it, and nocheck skips them"
+echo "the build runs the core's and widgets' tests: one that fails stops it, leaving no release"
+echo "behind, and nocheck skips them"
 tree=$scratch/tree
 copy_tree "$source_dir" "$tree"
 printf '\nTEST(PackageBuild, FailsOnPurpose) { FAIL() << "a test the package build must run"; }\n' \
     >>"$tree/tests/core/strtoint_test.cpp"
+sed -i 's/^    void init() {$/    void init() { QFAIL("a widget test the package build must run");/' "$tree/tests/widgets/form_test.cpp"
+grep -q 'QFAIL("a widget test' "$tree/tests/widgets/form_test.cpp" || fail "the test found no init() in form_test.cpp"
+# Over the release just made: a failed build must not leave it looking whole.
+cp -r "$out" "$scratch/broken"
 # The same time as the first build, which this tree without git cannot tell.
 SOURCE_DATE_EPOCH=$(date -u -d "$(deb_times "$deb" | head -n 1)" +%s)
 export SOURCE_DATE_EPOCH
 if "$tree/scripts/package" --out "$scratch/broken" >"$scratch/broken.log" 2>&1; then
     fail "a failing test did not stop the package build"
 fi
-grep -q 'PackageBuild.FailsOnPurpose' "$scratch/broken.log" ||
-    fail "the failed build does not name the failing test: $(tail -n 20 "$scratch/broken.log")"
-DEB_BUILD_OPTIONS=nocheck "$tree/scripts/package" --out "$scratch/nocheck" >"$scratch/nocheck.log" 2>&1 ||
+if ! grep -q 'PackageBuild.FailsOnPurpose' "$scratch/broken.log" || ! grep -q 'form_test .*Failed' "$scratch/broken.log"; then
+    fail "the failed build does not name the failing core and widget tests: $(tail -n 20 "$scratch/broken.log")"
+fi
+leftovers=$(cd "$scratch/broken" && { ls pipster_*.deb pipster_*.dsc SHA256SUMS BUILDINFO 2>/dev/null || true; })
+[ -z "$leftovers" ] || fail "the failed build left the earlier release's $leftovers"
+# Built from elsewhere, with --out a relative folder: there, not in the tree.
+(cd "$scratch" && DEB_BUILD_OPTIONS=nocheck "$tree/scripts/package" --out nocheck) >"$scratch/nocheck.log" 2>&1 ||
     { tail -n 30 "$scratch/nocheck.log" >&2; fail "with nocheck the package did not build"; }
+[ ! -e "$tree/nocheck" ] || fail "--out nocheck, given outside the tree, wrote into the tree"
 cmp -s "$deb" "$scratch/nocheck/$(basename "$deb")" || fail "the package built with nocheck differs"
 unset SOURCE_DATE_EPOCH
 

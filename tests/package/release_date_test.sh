@@ -2,8 +2,8 @@
 # The one commit and date a release records: scripts/package refuses a SOURCE_DATE_EPOCH that is no
 # time a zip can hold, before it builds anything; a tree exported with git archive carries its
 # commit and its time and builds with them; a date the caller names is the one the package holds;
-# SHA256SUMS and BUILDINFO list downloads of that commit and date only; a tree exported without a
-# commit says which date it takes.
+# SHA256SUMS and BUILDINFO list downloads of that commit and date only (those of the same commit
+# built on another date are left out); a tree exported without a commit says which date it takes.
 # Usage: release_date_test.sh SOURCE_DIR
 set -euo pipefail
 export LC_ALL=C
@@ -78,18 +78,18 @@ if ! grep -qx "Downloads: ${windows[*]}" "$release/BUILDINFO" || ! grep -qx '  n
     fail "BUILDINFO left out what built the Windows downloads: $(cat "$release/BUILDINFO")"
 fi
 
-echo "a date the caller names is the one the package holds; downloads of another commit are left out and named"
-earlier_windows_build "$release" "$(printf '%040d' 1)" 1700000000
+echo "a date the caller names is the one the package holds; downloads of another date are left out and named"
+earlier_windows_build "$release" "$head" "$commit_time"
 SOURCE_DATE_EPOCH=1700000000 "$work/export/scripts/package" >"$work/named.log" 2>&1 ||
     { tail -n 30 "$work/named.log" >&2; fail "the export did not build with a date named"; }
 expect_times "$work/export" 1700000000 "with SOURCE_DATE_EPOCH=1700000000"
 grep -qx 'SOURCE_DATE_EPOCH: 1700000000' "$release/BUILDINFO" ||
     fail "BUILDINFO does not give the date: $(cat "$release/BUILDINFO")"
 for file in "${windows[@]}"; do
-    if grep -q "$file" "$release/SHA256SUMS" "$release/BUILDINFO"; then fail "$file of another commit is listed"; fi
+    if grep -q "$file" "$release/SHA256SUMS" "$release/BUILDINFO"; then fail "$file of another date is listed"; fi
 done
 grep -q "^Warning: ${windows[*]} in .* left out of SHA256SUMS and BUILDINFO: not built from this commit" "$work/named.log" ||
-    fail "the Windows downloads of another commit were not named: $(cat "$work/named.log")"
+    fail "the Windows downloads of another date were not named: $(cat "$work/named.log")"
 [ "$(cat "$release/SIGNATURES")" = "its signatures" ] || fail "the .deb's build changed the Windows downloads' SIGNATURES"
 
 echo "a tree exported without a commit says which date it takes, unless one is named"

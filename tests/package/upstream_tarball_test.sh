@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The release's upstream tarball stands alone, as a packager for another system meets it: it
 # holds no debian/, and unpacked it configures, builds, passes the core tests, and installs
-# pipster of RELEASE's version and date into a folder of its own. Beside it, a debian/changelog
-# whose newest entry is of another version or day stops the configure step, naming both.
+# pipster of RELEASE's version and date into a folder of its own. A RELEASE day not written
+# YYYY-MM-DD, or a debian/changelog beside it whose newest entry is of another version or day,
+# stops the configure step.
 # Usage: upstream_tarball_test.sh PACKAGES_DIR VERSION
 set -euo pipefail
 export LC_ALL=C
@@ -35,6 +36,17 @@ cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log" 2>&1 
 grep -qxF "pipster $version" "$work/version" || fail "the installed pipster says $(cat "$work/version")"
 grep -qF "<release version=\"$version\" date=\"$release_date\"/>" "$work/prefix/share/metainfo/org.pipster.Pipster.metainfo.xml" ||
     fail "the installed metainfo does not name release $version of $release_date"
+
+echo "a RELEASE day not written YYYY-MM-DD, as AppStream and the manual page take it, is refused"
+cp "$tree/RELEASE" "$work/RELEASE"
+for day in 2027-1-05 2027-01-5 2027-13-01 2027-00-10; do
+    sed -i "s/^Date: .*/Date: $day/" "$tree/RELEASE"
+    if cmake -S "$tree" -B "$work/refused" >"$work/refused.log" 2>&1; then fail "configured with the day $day"; fi
+    grep -q "RELEASE.*\(has no line 'Date: YYYY-MM-DD'\|'s date is no day\)" "$work/refused.log" ||
+        fail "the day $day was refused for another reason: $(tail -n 20 "$work/refused.log")"
+    rm -rf "$work/refused"
+done
+cp "$work/RELEASE" "$tree/RELEASE"
 
 echo "a debian/changelog of another version or day beside it is refused"
 mkdir "$tree/debian"
