@@ -1,5 +1,7 @@
 // A window's place on a screen too small for it: moved back in only as far as it sticks out.
+#include <QScreen>
 #include <QTest>
+#include <QWidget>
 
 #include "qt/on_screen.h"
 
@@ -30,6 +32,23 @@ private slots:
         QFETCH(QRect, available);
         QFETCH(QPoint, place);
         QCOMPARE(PlaceOnScreen(frame, available), place);
+    }
+
+    // A shown window is kept on screen by its frame, title bar and borders included, not by its
+    // client area, which would leave the frame's right and bottom edges outside.
+    void keepsTheFrameOnScreen() {
+        QWidget window;
+        const QRect available = window.screen()->availableGeometry();
+        window.resize(available.width() - 100, available.height() - 100);
+        window.move(available.topLeft() + QPoint(268, 261));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect frame = window.frameGeometry();
+        QVERIFY2(frame != window.geometry(), "this platform gives windows no frame to test with");
+        KeepOnScreen(window);
+        QTRY_COMPARE(window.frameGeometry().right(), available.right());
+        QCOMPARE(window.frameGeometry().bottom(), available.bottom());
+        QVERIFY(available.contains(window.frameGeometry()));
     }
 };
 
