@@ -13,6 +13,8 @@ version=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# said_in LOG TEXT: LOG says TEXT, which CMake may have wrapped over lines
+said_in() { tr '\n' ' ' <"$1" | tr -s ' ' | grep -q "$2"; }
 
 tarball=$packages/pipster_$version.orig.tar.xz
 [ -f "$tarball" ] || fail "no $tarball: $(ls "$packages")"
@@ -42,7 +44,7 @@ cp "$tree/RELEASE" "$work/RELEASE"
 for day in 2027-1-05 2027-01-5 2027-13-01 2027-00-10; do
     sed -i "s/^Date: .*/Date: $day/" "$tree/RELEASE"
     if cmake -S "$tree" -B "$work/refused" >"$work/refused.log" 2>&1; then fail "configured with the day $day"; fi
-    grep -q "RELEASE.*\(has no line 'Date: YYYY-MM-DD'\|'s date is no day\)" "$work/refused.log" ||
+    said_in "$work/refused.log" "RELEASE.*\(has no line 'Date: YYYY-MM-DD'\|'s date is no day\)" ||
         fail "the day $day was refused for another reason: $(tail -n 20 "$work/refused.log")"
     rm -rf "$work/refused"
 done
@@ -58,7 +60,7 @@ for case in "9.9.9-1|$stamp" "$version-1|$day_after" "$version|$stamp"; do
     if cmake -S "$tree" -B "$work/refused" >"$work/refused.log" 2>&1; then
         fail "configured beside a changelog entry ${case%%|*} of ${case#*|}"
     fi
-    grep -q "debian/changelog's newest entry is not of RELEASE's version" "$work/refused.log" ||
+    said_in "$work/refused.log" "debian/changelog's newest entry is not of RELEASE's version" ||
         fail "refused for another reason: $(tail -n 20 "$work/refused.log")"
     rm -rf "$work/refused"
 done
