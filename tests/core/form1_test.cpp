@@ -158,11 +158,15 @@ TEST(Form1, ControlsLieInTheClientAreaAndApart) {
         EXPECT_GE(control.place.left, 0);
         EXPECT_LE(control.place.Right(), form1::kClientWidth);
         EXPECT_LE(control.place.top + control.place.height, form1::kClientHeight);
+        // A label's text: its place less the indent.
+        Place place = control.place;
+        if (control.kind == ControlKind::kLabel) {
+            place.left += LabelIndent(control);
+            place.width -= LabelIndent(control);
+        }
         for (const Control& other : form1::kControls) {
-            if (&other == &control) continue;
-            Place place = control.place;
-            if (control.kind == ControlKind::kLabel) place.left += LabelIndent(control);
-            if (other.kind == ControlKind::kLabel) continue;  // checked from its own side
+            if (&other == &control || other.kind == ControlKind::kLabel)
+                continue;  // labels: from their side
             EXPECT_FALSE(overlap(place, other.place)) << "lies on " << other.name;
         }
     }
