@@ -85,6 +85,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     label2.place.top += below;
     PlaceLabel(Label2, label2);
     resize(width(), std::max(height(), Label2.geometry().bottom() + 1 + kLabelGap));
+    // The entries take as much text as the page's do.
+    Edit1.setMaxLength(form1::kEditMaxLength);
+    Edit2.setMaxLength(form1::kEditMaxLength);
     // Each label names the entry above it, for screen readers too.
     Label1.setBuddy(&Edit1);
     Label2.setBuddy(&Edit2);

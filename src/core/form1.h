@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "canvas.h"
 #include "dice_run.h"
@@ -41,6 +42,8 @@ inline constexpr std::int32_t kTop = 261;
 inline constexpr std::int32_t kClientWidth = 1025;
 inline constexpr std::int32_t kClientHeight = 572;
 inline constexpr std::int32_t kTimer1Interval = 1000;  // ms
+inline constexpr std::int32_t kEditMaxLength =
+    32767;  // an entry's most UTF-16 units, as on Windows
 
 inline constexpr Control kImage1{.name = "Image1",
                                  .kind = ControlKind::kImage,
@@ -148,6 +151,36 @@ private:
     bool enabled_ = false;
 };
 
+// How many ticks are owed by a timer switched on `elapsedMs` ago that has run `ticksRun`: where
+// its host runs it late (a browser's hidden tab), the run keeps to the wall clock and catches up
+// in order. A tick is due from half a period before its time, so that a host's jitter neither
+// skips one nor runs one twice.
+std::int64_t TicksDue(double elapsedMs, std::int64_t ticksRun);
+
+// What a screen reader is told of a run, politely: that it started, how far it has come every
+// kNewsEvery dice, and that it ended.
+inline constexpr std::int32_t kNewsEvery = 10;
+namespace news {
+inline constexpr std::string_view kStarted = "Kreslenie kociek sa zacalo";
+inline constexpr std::string_view kDrawn = "Nakreslenych kociek: ";  // then the count
+inline constexpr std::string_view kEnded = "Kreslenie skoncilo, nakreslenych kociek: ";
+}  // namespace news
+
+// One piece of news: one of those texts, and the count after it where it takes one. Kept in place,
+// without the heap or the library's number formatting, which the browser's module would carry.
+class RunNews {
+public:
+    RunNews() = default;
+    explicit RunNews(std::string_view text);
+    RunNews(std::string_view text, std::int32_t count);
+
+    std::string_view Text() const { return {text_.data(), length_}; }
+
+private:
+    std::array<char, 64> text_{};
+    std::size_t length_ = 0;
+};
+
 // The form's three handlers over what they share: the counters P and N, which the form keeps
 // where it likes, and Timer1. A face calls a handler on a click or a tick, then shows what
 // changed on the canvas.
@@ -164,8 +197,12 @@ public:
     // One tick: at most one die, and the timer off once the count is reached.
     void Timer1Timer(Canvas& canvas, const Entries& entries, const RandomSource& random = Random);
 
+    // What the run has to tell since the last call (the latest news only), or nothing.
+    RunNews TakeNews() { return std::exchange(news_, {}); }
+
 private:
     std::int32_t& P_;
     std::int32_t& N_;
     TimerSwitch& Timer1_;
+    RunNews news_;
 };

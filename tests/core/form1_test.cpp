@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/raster_canvas.h"
@@ -239,3 +242,71 @@ TEST_F(Form1RunTest, ZmazWhitensTheWholeCanvasAndLeavesTheRunAlone) {
 }
 
 }  // namespace
+
+TEST(TicksDueTest, AHostRunningTheTimerLateCatchesUpOnTheWallClock) {
+    struct Case {
+        double elapsedMs;
+        std::int64_t ticksRun;
+        std::int64_t due;
+    };
+    for (const Case& c : {
+             Case{0, 0, 0},
+             Case{499, 0, 0},        // not yet
+             Case{500, 0, 1},        // half a period early counts: a host's timer may fire early
+             Case{999.9, 0, 1},      // a tick a hair early
+             Case{1000.4, 1, 0},     // already run
+             Case{1499, 1, 0},       // a hair late is still the one tick
+             Case{2001, 1, 1},       // the next
+             Case{61000, 1, 60},     // a minute hidden: sixty owed, in one go
+             Case{422000, 37, 385},  // seven minutes throttled to a tick a minute or so
+             Case{3000, 5, 0},       // ahead of the clock: nothing owed, never negative
+             Case{-5, 0, 0},         // a clock read wrong owes nothing
+             Case{std::nan(""), 0, 0},
+             Case{1e300, 0, 1'000'000'000'000'000},
+         }) {
+        EXPECT_EQ(TicksDue(c.elapsedMs, c.ticksRun), c.due)
+            << c.elapsedMs << " ms, " << c.ticksRun << " run";
+    }
+}
+
+TEST_F(Form1RunTest, TellsOfTheStartEveryTenthDieAndTheEndOnly) {
+    EXPECT_EQ(run.TakeNews().Text(), "");
+    run.Button1Click();
+    EXPECT_EQ(run.TakeNews().Text(), "Kreslenie kociek sa zacalo");
+    EXPECT_EQ(run.TakeNews().Text(), "") << "each piece of news is told once";
+    // Every tick draws a die: X = 100, Y = 200, side 20 + 7, a colour.
+    random.Script({100, 200, 7, 0x123456});
+    std::vector<std::string> told;
+    for (std::int32_t tick = 1; tick <= 25; ++tick) {
+        run.Timer1Timer(canvas, {u"30", u"25"}, random.Source());
+        if (const RunNews news = run.TakeNews(); !news.Text().empty()) {
+            told.push_back(std::to_string(tick) + ": " + std::string(news.Text()));
+        }
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"10: Nakreslenych kociek: 10",
+                                              "20: Nakreslenych kociek: 20",
+                                              "25: Kreslenie skoncilo, nakreslenych kociek: 25"}));
+
+    // A failing entry, or a die that does not fit, is no news; only the latest is kept.
+    run.Button1Click();
+    run.Timer1Timer(canvas, {u"x", u"25"}, random.Source());
+    EXPECT_EQ(run.TakeNews().Text(), "Kreslenie kociek sa zacalo");
+    run.Button1Click();
+    P = 9;
+    run.Timer1Timer(canvas, {u"30", u"10"}, random.Source());
+    EXPECT_EQ(run.TakeNews().Text(), "Kreslenie skoncilo, nakreslenych kociek: 10");
+}
+
+TEST(RunNewsTest, WritesTheCountInFullAfterItsText) {
+    for (const auto& [count, text] :
+         std::vector<std::pair<std::int32_t, std::string>>{{0, "n 0"},
+                                                           {7, "n 7"},
+                                                           {10, "n 10"},
+                                                           {2147483647, "n 2147483647"},
+                                                           {-2147483647 - 1, "n -2147483648"}}) {
+        EXPECT_EQ(RunNews("n ", count).Text(), text);
+    }
+    // Nothing is written past its room.
+    const std::string wide(80, 'x');
+    EXPECT_EQ(RunNews(wide, 5).Text(), wide.substr(0, 64));
+}

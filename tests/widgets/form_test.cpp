@@ -219,6 +219,9 @@ private slots:
             {&form.Edit2, "Edit2"},     {&form.Image1, "Image1"},   {&form.Label1, "Label1"},
             {&form.Label2, "Label2"},   {&form.Timer1, "Timer1"}};
         for (const auto& [object, name] : objects) QCOMPARE(object->objectName(), QString(name));
+        // The entries take what the page's take.
+        QCOMPARE(form.Edit1.maxLength(), form1::kEditMaxLength);
+        QCOMPARE(form.Edit2.maxLength(), form1::kEditMaxLength);
     }
 
     void tabGoesThroughButtonsThenEntries() {
