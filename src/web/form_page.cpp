@@ -1,5 +1,6 @@
 // Writes the page's part of the form, made from the form's one description: with "markup" its
-// controls as HTML, with "style" their places as CSS; "caption" the window's title.
+// controls as HTML, with "style" their places as CSS, with "areas" their cells in a narrow
+// screen's grid; "caption" the window's title, "width" its client area's.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ std::string Markup(const Control& control) {
             return "<button" + id + " type=\"button\"" + spoken + ">" + text + "</button>";
         case ControlKind::kEntry:
             return "<input" + id + " type=\"text\" autocomplete=\"off\" spellcheck=\"false\"" +
-                   spoken + ">";
+                   " maxlength=\"" + std::to_string(form1::kEditMaxLength) + "\"" + spoken + ">";
         case ControlKind::kLabel:
             return "<label" + id + Attribute("for", control.names) + spoken + ">" + text +
                    "</label>";
@@ -58,6 +59,11 @@ std::string Markup(const Control& control) {
 }
 
 std::string Px(std::int32_t value) { return std::to_string(value) + "px"; }
+
+// Each control in its cell of a narrow screen's grid, which the page lays out.
+std::string Area(const Control& control) {
+    return "#" + std::string(control.name) + " { grid-area: " + std::string(control.name) + "; }";
+}
 
 // Each control at its place; a label grows by the form's rule, its text clear of the drawing area.
 std::string Style(const Control& control) {
@@ -84,12 +90,16 @@ int main(int argc, char* argv[]) {
         out = Escaped(form1::kCaption);
     } else if (part == "markup") {
         for (const Control& control : form1::kControls) out += "  " + Markup(control) + "\n";
+    } else if (part == "width") {
+        out = std::to_string(form1::kClientWidth);
+    } else if (part == "areas") {
+        for (const Control& control : form1::kControls) out += "  " + Area(control) + "\n";
     } else if (part == "style") {
         out = "  #Form1 { width: " + Px(form1::kClientWidth) +
               "; height: " + Px(form1::kClientHeight) + "; }\n";
         for (const Control& control : form1::kControls) out += "  " + Style(control) + "\n";
     } else {
-        std::fputs("usage: form_page caption|markup|style\n", stderr);
+        std::fputs("usage: form_page caption|width|markup|areas|style\n", stderr);
         return 2;
     }
     return std::fputs(out.c_str(), stdout) >= 0 ? 0 : 1;

@@ -1,6 +1,6 @@
 // Runs pipster's WebAssembly module in the page. The module decides everything; this script only
-// forwards clicks and the entries' texts to it, keeps a timer going while the module says it is
-// enabled, and shows the module's canvas.
+// forwards clicks, the entries' texts and the time to it, keeps a timer going while the module
+// says it is enabled, and shows the module's canvas and what it has to tell a screen reader.
 'use strict';
 
 (() => {
@@ -9,15 +9,7 @@
   const image1 = element('Image1');
   const edit1 = element('Edit1');
   const edit2 = element('Edit2');
-
-  // A screen narrower than the form (a phone) shows all of it, smaller, laid out the same.
-  const fitToWidth = () => {
-    const scale = Math.min(1, document.documentElement.clientWidth / form.offsetWidth);
-    form.style.transform = scale < 1 ? `scale(${scale})` : '';
-    document.body.style.height = scale < 1 ? `${form.offsetHeight * scale}px` : '';
-  };
-  addEventListener('resize', fitToWidth);
-  fitToWidth();
+  const status = element('Status');
 
   // Served, the page fetches the module; opened from a file, where a page may not fetch, it
   // loads the module as the script beside it.
@@ -41,16 +33,21 @@
     const context = image1.getContext('2d');
     const width = pipster.image1_width();
     const height = pipster.image1_height();
+    const utf8 = new TextDecoder();
 
-    // The entry's text as it stands, handed over as UTF-16, as the module reads it.
+    // The entry's text as it stands (no longer than the entry takes), handed over as UTF-16, as
+    // the module reads it.
     const sendText = (edit, input) => {
-      const text = input.value;
+      const text = input.value.slice(0, input.maxLength);
       const at = pipster.edit_text(edit, text.length);
       const units = new Uint16Array(pipster.memory.buffer, at, text.length);
       for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
     };
-    // Puts on the page what the module drew since the last time.
+    // Puts on the page what the module drew and has to tell since the last time.
     const show = () => {
+      const at = pipster.take_news();
+      const news = utf8.decode(new Uint8Array(pipster.memory.buffer, at, pipster.news_length()));
+      if (news !== '') status.textContent = news;
       const pixels = pipster.image1_pixels();
       if (pixels === 0) return; // no canvas yet: the form's background shows
       const [x, y, w, h] = new Int32Array(pipster.memory.buffer, pipster.image1_take_changed_area(), 4);
@@ -59,11 +56,11 @@
       context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
     };
     let timer = 0;
+    // Every tick that has come due, however late the browser ran the timer (a hidden tab).
     const tick = () => {
       sendText(1, edit1);
       sendText(2, edit2);
-      pipster.timer1_timer();
-      show();
+      if (pipster.timer1_timer(performance.now()) > 0) show();
       followTimer();
     };
     const followTimer = () => {
@@ -75,8 +72,12 @@
         timer = 0;
       }
     };
+    document.addEventListener('visibilitychange', () => {
+      if (!document.hidden && timer !== 0) tick();
+    });
     element('Button1').addEventListener('click', () => {
-      pipster.button1_click();
+      pipster.button1_click(performance.now());
+      show();
       followTimer();
     });
     element('Button2').addEventListener('click', () => {
@@ -91,6 +92,10 @@
     .then(({ instance }) => {
       instance.exports._initialize();
       start(instance.exports);
+      // Kept for offline use and installable where served; a page from a file has no worker.
+      if (location.protocol !== 'file:' && 'serviceWorker' in navigator) {
+        navigator.serviceWorker.register('service-worker.js').catch(() => {});
+      }
     })
     .catch((error) => {
       form.hidden = true;

@@ -1,6 +1,6 @@
 // pipster in a browser: the form's handlers and state, for the page to call. The page only
-// forwards clicks and the entries' texts, runs the timer while the module says it is enabled,
-// and shows the canvas's pixels.
+// forwards clicks, the entries' texts and the time, runs the timer while the module says it is
+// enabled, and shows the canvas's pixels and the run's news.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +17,10 @@ std::int32_t P = 0;
 std::int32_t N = 0;
 TimerFlag Timer1;
 Form1Run run{P, N, Timer1};
+// When the timer was switched on (ms on the page's clock), and the ticks it has run since.
+double timer1Started = 0;
+std::int64_t timer1Ticks = 0;
+RunNews latestNews;
 std::u16string edit1;
 std::u16string edit2;
 // Made on first use, as the desktop's drawing area is.
@@ -40,9 +44,24 @@ PIPSTER_EXPORT(edit_text) char16_t* EditText(std::int32_t edit, std::int32_t len
     return text.data();
 }
 
-PIPSTER_EXPORT(button1_click) void Button1Click() { run.Button1Click(); }
+// `now` is the page's clock in ms. A running timer keeps its rhythm.
+PIPSTER_EXPORT(button1_click) void Button1Click(double now) {
+    if (!Timer1.Enabled()) {
+        timer1Started = now;
+        timer1Ticks = 0;
+    }
+    run.Button1Click();
+}
 PIPSTER_EXPORT(button2_click) void Button2Click() { Form1Run::Button2Click(Image1Canvas()); }
-PIPSTER_EXPORT(timer1_timer) void Timer1Timer() { run.Timer1Timer(Image1Canvas(), {edit1, edit2}); }
+// The ticks due by `now`, in order, however late the page's timer called; how many ran.
+PIPSTER_EXPORT(timer1_timer) std::int32_t Timer1Timer(double now) {
+    std::int32_t ran = 0;
+    for (std::int64_t due = TicksDue(now - timer1Started, timer1Ticks); due > 0 && Timer1.Enabled();
+         --due, ++ran, ++timer1Ticks) {
+        run.Timer1Timer(Image1Canvas(), {edit1, edit2});
+    }
+    return ran;
+}
 
 PIPSTER_EXPORT(timer1_enabled) std::int32_t Timer1Enabled() { return Timer1.Enabled() ? 1 : 0; }
 PIPSTER_EXPORT(timer1_interval) std::int32_t Timer1Interval() { return form1::kTimer1Interval; }
@@ -51,6 +70,15 @@ PIPSTER_EXPORT(timer1_interval) std::int32_t Timer1Interval() { return form1::kT
 PIPSTER_EXPORT(image1_pixels) const std::uint32_t* Image1Pixels() {
     return image1 ? image1->Pixels() : nullptr;
 }
+// The run's latest news as UTF-8, taken: its bytes, then their count; none when there is none.
+PIPSTER_EXPORT(take_news) const char* TakeNews() {
+    latestNews = run.TakeNews();
+    return latestNews.Text().data();
+}
+PIPSTER_EXPORT(news_length) std::int32_t NewsLength() {
+    return static_cast<std::int32_t>(latestNews.Text().size());
+}
+
 PIPSTER_EXPORT(image1_width) std::int32_t Image1Width() { return kImage1Place.width; }
 PIPSTER_EXPORT(image1_height) std::int32_t Image1Height() { return kImage1Place.height; }
 

@@ -5,7 +5,8 @@ import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { extname, join, resolve } from 'node:path';
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+                '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 // Serves the folder's files, uncompressed, as a plain static server does; resolves to the server
 // and its origin.
@@ -26,12 +27,15 @@ export const serveSite = async (site) => {
 
 // Chromium with a profile of its own in the scratch folder. No sandbox, which needs user
 // namespaces or root's setuid helper: the pages are our own. No background traffic, which a
-// closed network refuses.
-export const launchChromium = (nodeModules, scratch) => {
+// closed network refuses. `throttled` keeps the throttling of hidden pages that browsers do and
+// puppeteer turns off.
+export const launchChromium = (nodeModules, scratch, { throttled = false } = {}) => {
   const puppeteer = createRequire(join(resolve(nodeModules), 'index.js'))('puppeteer-core');
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
+    ignoreDefaultArgs: throttled ? ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                                    '--disable-backgrounding-occluded-windows'] : [],
     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', `--user-data-dir=${join(scratch, 'profile')}`],
   });

@@ -1,16 +1,23 @@
-// The browser's pipster as a user meets it, in Debian's Chromium without a display: the form,
-// runs whose canvas is byte for byte what render_run draws for the same entries, "zmaz", the
-// stop rule, an entry that does not convert, the keyboard, a phone's screen, and the page opened
-// from a file. Every request the page makes stays with the page's own origin.
-// Usage: node page_test.mjs SITE_DIR RENDER_RUN NODE_MODULES_DIR SCRATCH_DIR
+// The browser's pipster as a user meets it, in Debian's Chromium without a display. "form": the
+// form, runs whose canvas is byte for byte what render_run draws for the same entries, "zmaz",
+// the stop rule, an entry that does not convert, the keyboard, what a screen reader is told,
+// phones and zoom, the security policy, and the page opened from a file; every request stays
+// with the page's own origin. "hidden": a run in a tab the browser hides and stops keeps the
+// desktop's pace. "offline": the page reloads and runs with the network gone, a new release
+// replaces the old, and Chromium finds the page installable. The parts run side by side.
+// Usage: node page_test.mjs SITE_DIR RENDER_RUN NODE_MODULES_DIR SCRATCH_DIR form|hidden|offline
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchChromium, serveSite } from './browser.mjs';
 
-const [site, renderRun, nodeModules, scratch] = process.argv.slice(2);
+const [site, renderRun, nodeModules, scratch, part] = process.argv.slice(2);
+if (!['form', 'hidden', 'offline'].includes(part)) {
+  console.error('usage: node page_test.mjs SITE_DIR RENDER_RUN NODE_MODULES_DIR SCRATCH_DIR form|hidden|offline');
+  process.exit(2);
+}
 if (!existsSync(renderRun)) {
   console.error(`no render_run at ${renderRun}: build the default preset first`);
   process.exit(1);
@@ -34,13 +41,16 @@ const { server, origin } = await serveSite(site);
 
 rmSync(scratch, { recursive: true, force: true });
 mkdirSync(scratch, { recursive: true });
-const browser = await launchChromium(nodeModules, scratch);
+// The hidden tab's part leaves Chromium's background throttling on, as browsers really run.
+const browser = await launchChromium(nodeModules, scratch, { throttled: part === 'hidden' });
 
 // A fresh page (so a fresh random source) on the form, its module loaded. Notes every request,
 // and every interval the page starts or stops (window.intervals).
 const open = async (url, viewport = { width: 1100, height: 700 }, ready = true) => {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => window.violations.push(event.effectiveDirective));
     const { setInterval: start, clearInterval: stop } = window;
     window.intervals = [];
     window.setInterval = (f, ms) => { window.intervals.push(`start ${ms}`); return start(f, ms); };
@@ -90,6 +100,7 @@ const canvasBecomes = async (page, expected, seconds) => {
 const sleep = (seconds) => new Promise((resolve) => setTimeout(resolve, seconds * 1000));
 
 try {
+ if (part === 'form') {
   // The form: its title, its canvas, its labels, its tab order.
   {
     const { page, requests, errors } = await open(`${origin}/`);
@@ -174,7 +185,9 @@ try {
                               () => check(false, 'the timer went on: dice came once "30" was typed'));
     check(errors.length === 0, `no script error: ${errors}`);
     check(requests.every((url) => url.startsWith(`${origin}/`)), `no request to another origin: ${requests}`);
-    const fetched = requests.map((url) => url.slice(origin.length)).sort().join(' ');
+    // (The manifest and its icon are fetched when the browser asks for them, not by the page.)
+    const fetched = [...new Set(requests.map((url) => url.slice(origin.length)))].sort().join(' ')
+      .replace(' /manifest.webmanifest', '');
     check(fetched === '/ /org.pipster.Pipster.svg /pipster.js /pipster.wasm', `served, the page loads: ${fetched}`);
     await page.close();
   }
@@ -191,7 +204,17 @@ try {
     await page.click('#Button1');
     check(JSON.stringify(await page.evaluate(() => window.intervals)) === '["start 1000"]',
           `one interval of 1000 ms however often "kocka" is clicked: ${await page.evaluate(() => window.intervals)}`);
+    // What a screen reader is told, politely (a polite live region), as the run goes.
+    const told = async () => {
+      const nodes = [];
+      const walk = (node) => { nodes.push(node); (node.children ?? []).forEach(walk); };
+      walk(await page.accessibility.snapshot());
+      const status = nodes.find((node) => node.role === 'status' && node.live === 'polite');
+      return status?.children?.map((node) => node.name).join('');
+    };
+    check(await told() === 'Kreslenie kociek sa zacalo', `a screen reader hears the run start: ${await told()}`);
     check(await canvasBecomes(page, reference('run:30:3'), 30), 'Enter on "kocka": three dice, as render_run draws them');
+    check(await told() === 'Kreslenie skoncilo, nakreslenych kociek: 3', `a screen reader hears the run end: ${await told()}`);
     await sleep(2.5);
     check((await canvasBytes(page)).equals(reference('run:30:3')), 'the run stopped at three dice');
     check(JSON.stringify(await page.evaluate(() => window.intervals)) === '["start 1000","stop"]',
@@ -210,37 +233,100 @@ try {
     await page.close();
   }
 
-  // A phone: the form fits the width, the canvas keeps its pixels, a tap clicks.
+  // Phones, a small window and a zoomed one: the drawing area as wide as the screen lets it be,
+  // whole, its pixels kept; every control on screen at a size to read and to touch; nothing to
+  // scroll sideways. Zoom is honoured: 200 % on a 1280 x 800 window is a 640 x 400 viewport of
+  // two device pixels a pixel, whose text must be twice the size 100 % shows.
   {
-    const { page } = await open(`${origin}/`, { width: 400, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    const shown = await page.evaluate(() => {
+    const measure = (page) => page.evaluate(() => {
+      const box = (id) => { const r = document.getElementById(id).getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
       const canvas = document.getElementById('Image1');
-      return [document.getElementById('Form1').getBoundingClientRect().width, document.documentElement.scrollWidth,
-              canvas.width, canvas.height, getComputedStyle(canvas).imageRendering];
+      return {
+        scrollWidth: document.scrollingElement.scrollWidth,
+        canvas: [canvas.width, canvas.height, getComputedStyle(canvas).imageRendering, ...box('Image1')],
+        targets: ['Button1', 'Button2', 'Edit1', 'Edit2'].map((id) => [id, ...box(id)]),
+        text: ['Button1', 'Button2', 'Edit1', 'Label1', 'Edit2', 'Label2']
+          .map((id) => [id, parseFloat(getComputedStyle(document.getElementById(id)).fontSize), ...box(id)]),
+      };
     });
-    check(shown[0] <= 400 && shown[0] > 390 && shown[1] <= 400, `the form fits a 400 pixel wide screen: ${shown}`);
-    check(shown.slice(2).join() === '845,480,pixelated', `the canvas keeps 845 x 480 pixels, scaled unsmoothed: ${shown}`);
-    const button2 = await page.$eval('#Button2', (b) => { const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
-    await page.touchscreen.tap(button2[0], button2[1]);
-    check(allPixels(await canvasBytes(page), [255, 255, 255, 255]), 'a tap on "zmaz" paints the canvas white');
-    await page.close();
+    const at100 = await open(`${origin}/`, { width: 1280, height: 800 });
+    const desktopText = Math.min(...(await measure(at100.page)).text.map(([, size]) => size));
+    await at100.page.close();
+    const screens = [
+      ['a phone, 360 x 640', { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+      ['a phone, 390 x 844', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+      ['a phone on its side, 844 x 390', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true }],
+      ['a window narrowed to 500 x 700', { width: 500, height: 700 }],
+      ['1280 x 800 at 200 %', { width: 640, height: 400, deviceScaleFactor: 2 }],
+    ];
+    for (const [name, viewport] of screens) {
+      const { page } = await open(`${origin}/`, viewport);
+      const shown = await measure(page);
+      const [, , rendering, left, top, width, height] = shown.canvas;
+      check(shown.scrollWidth <= viewport.width, `${name}: nothing to scroll sideways (${shown.scrollWidth} wide)`);
+      check(shown.canvas.slice(0, 3).join() === '845,480,pixelated' && left >= 0 && top >= 0 &&
+            left + width <= viewport.width && top + height <= viewport.height && Math.abs(width / height - 845 / 480) < 0.01,
+            `${name}: the drawing area whole on screen, its 845 x 480 pixels unsmoothed, not stretched: ${shown.canvas}`);
+      const small = shown.targets.filter(([, l, t, w, h]) => w < 44 || h < 44 || l < 0 || l + w > viewport.width);
+      check(small.length === 0, `${name}: every button and entry on screen, at least 44 x 44: ${JSON.stringify(small)}`);
+      const unreadable = shown.text.filter(([, size, l, , w]) => size < 16 || l < 0 || l + w > viewport.width);
+      check(unreadable.length === 0, `${name}: all text at least 16 px, on screen: ${JSON.stringify(unreadable)}`);
+      if (viewport.deviceScaleFactor === 2 && !viewport.isMobile) {
+        const smallest = Math.min(...shown.text.map(([, size]) => size)) * viewport.deviceScaleFactor;
+        check(smallest >= 2 * desktopText, `${name}: text ${smallest} device pixels, twice 100 %'s ${desktopText} or more`);
+      }
+      if (name.startsWith('a phone, 360')) {
+        // Taps click, and the run is still byte for byte render_run's.
+        await page.type('#Edit1', '30');
+        await page.type('#Edit2', '2');
+        const tap = async (id) => {
+          const [x, y] = await page.$eval(id, (b) => { const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+          await page.touchscreen.tap(x, y);
+        };
+        await tap('#Button1');
+        check(await canvasBecomes(page, reference('run:30:2'), 30), `${name}: a tap on "kocka" runs two dice, as render_run draws them`);
+        await tap('#Button2');
+        check(allPixels(await canvasBytes(page), [255, 255, 255, 255]), `${name}: a tap on "zmaz" paints the canvas white`);
+      }
+      await page.close();
+    }
   }
 
-  // A window narrowed after the page loaded, and a phone turned on its side: the form follows the
-  // width, and nothing can be scrolled to below it.
+  // The page runs under a strict security policy, served and from a file, and breaks none of
+  // it; a script written into the page is refused. An entry takes as much as the desktop's.
   {
-    const { page } = await open(`${origin}/`);
-    await page.setViewport({ width: 500, height: 700 });
-    await page.waitForFunction(() => document.getElementById('Form1').getBoundingClientRect().width <= 500, { timeout: 5000 })
-      .then(() => check(true, 'narrowed after loading, the form fits the new width'),
-            () => check(false, 'narrowed after loading, the form fits the new width'));
-    await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, isLandscape: true });
-    const [formBottom, scrollable, width] = await page.evaluate(() => [
-      document.getElementById('Form1').getBoundingClientRect().bottom + scrollY,
-      document.scrollingElement.scrollHeight, document.scrollingElement.scrollWidth]);
-    check(width <= 844 && scrollable <= Math.ceil(formBottom),
-          `on a phone on its side, no empty strip to scroll into: ${scrollable} to scroll, the form ends at ${formBottom}`);
-    await page.close();
+    const broken = join(scratch, 'inline-script');
+    cpSync(site, broken, { recursive: true, dereference: true });
+    const html = readFileSync(join(broken, 'index.html'), 'utf8');
+    writeFileSync(join(broken, 'index.html'), html.replace('</body>', '<script>window.inlineRan = true;</script>\n</body>'));
+    const { server: brokenServer, origin: brokenOrigin } = await serveSite(broken);
+    try {
+      for (const [how, url, brokenUrl] of [
+        ['served', `${origin}/`, `${brokenOrigin}/`],
+        ['from file://', pathToFileURL(join(site, 'index.html')).href, pathToFileURL(join(broken, 'index.html')).href],
+      ]) {
+        const { page } = await open(url);
+        await page.click('#Button2');
+        const [violations, white] = [await page.evaluate(() => window.violations), allPixels(await canvasBytes(page), [255, 255, 255, 255])];
+        check(violations.length === 0 && white, `${how}: the page works under its policy and breaks none of it: ${violations}`);
+        if (how === 'served') {
+          const typed = await page.evaluate(() => {
+            const entry = document.getElementById('Edit1');
+            entry.focus();
+            document.execCommand('insertText', false, '7'.repeat(40000));
+            return [entry.maxLength, entry.value.length];
+          });
+          check(typed.join() === '32767,32767', `an entry takes 32767 characters and no more: ${typed}`);
+        }
+        await page.close();
+        const refused = await open(brokenUrl);
+        const [ran, refusals] = await refused.page.evaluate(() => [window.inlineRan === true, window.violations]);
+        check(!ran && refusals.includes('script-src-elem'), `${how}: a script written into the page is refused: ran ${ran}, ${refusals}`);
+        await refused.page.close();
+      }
+    } finally {
+      brokenServer.close();
+    }
   }
 
   // Served from a folder of a larger site; and a module that cannot be loaded says so.
@@ -281,6 +367,80 @@ try {
           `from file://: nothing from elsewhere, no error: ${requests} ${errors}`);
     await page.close();
   }
+ }
+
+  // A run in a tab the browser hides and then stops altogether (as it does to save power) keeps
+  // the desktop's pace: the ticks that fell due are run when the page can run them, in order.
+ if (part === 'hidden') {
+    const { page } = await open(`${origin}/`);
+    await page.type('#Edit1', '30');
+    await page.type('#Edit2', '8');
+    await page.click('#Button1');
+    check(await canvasBecomes(page, reference('run:30:1'), 5), 'before hiding: the first die');
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const session = await page.createCDPSession();
+    await session.send('Page.setWebLifecycleState', { state: 'frozen' });
+    const hidden = await page.evaluate(() => document.visibilityState).catch(() => 'frozen');
+    await sleep(9);
+    await session.send('Page.setWebLifecycleState', { state: 'active' });
+    await page.bringToFront();
+    // Without catching up the page would show two or three dice now, and all eight in 7 s.
+    check(await canvasBecomes(page, reference('run:30:8'), 0.7),
+          `back after 9 s hidden (${hidden}) and stopped: at once, all eight dice the desktop draws in that time`);
+    const news = await page.$eval('#Status', (status) => status.textContent);
+    check(news === 'Kreslenie skoncilo, nakreslenych kociek: 8', `and the run's end is told: ${news}`);
+    await other.close();
+    await page.close();
+ }
+
+  // After one visit the page reloads and runs with the network gone; a new release of the site
+  // is shown on the next load and replaces the kept one; Chromium finds the page installable.
+ if (part === 'offline') {
+    const copy = join(scratch, 'site');
+    cpSync(site, copy, { recursive: true, dereference: true });
+    const { server: copyServer, origin: copyOrigin } = await serveSite(copy);
+    try {
+      const { page } = await open(`${copyOrigin}/`);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 })
+        .catch(() => {});
+      const kept = () => page.evaluate(() => caches.keys());
+      const firstRelease = await kept();
+      check(firstRelease.length === 1, `after one load, one release kept: ${firstRelease}`);
+      const session = await page.createCDPSession();
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0, `Chromium finds the page installable: ${JSON.stringify(installabilityErrors)}`);
+      const { errors } = await session.send('Page.getAppManifest');
+      check(errors.length === 0, `the manifest has no fault Chromium reports: ${JSON.stringify(errors)}`);
+
+      await page.setOfflineMode(true);
+      await page.reload();
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 10000 })
+        .catch(() => {});
+      await page.type('#Edit1', '30');
+      await page.type('#Edit2', '2');
+      await page.click('#Button1');
+      check(await canvasBecomes(page, reference('run:30:2'), 30), 'offline, the page reloads and runs: two dice, as render_run draws them');
+      await page.setOfflineMode(false);
+
+      // A new release, as a new build writes it: a page that says so, a worker of another name.
+      writeFileSync(join(copy, 'index.html'), readFileSync(join(copy, 'index.html'), 'utf8')
+        .replace('<title>Form1</title>', '<title>Form1, new</title>'));
+      writeFileSync(join(copy, 'service-worker.js'), readFileSync(join(copy, 'service-worker.js'), 'utf8')
+        .replace(/const release = '[^']*'/, "const release = 'pipster-new'"));
+      await page.reload();
+      check(await page.title() === 'Form1, new', `online, the next load shows the new release: ${await page.title()}`);
+      await page.waitForFunction(() => caches.keys().then((names) => names.join() === 'pipster-new'), { timeout: 10000 })
+        .catch(() => {});
+      check((await kept()).join() === 'pipster-new', `the new release replaced the kept one: ${await kept()}`);
+      await page.setOfflineMode(true);
+      await page.reload();
+      check(await page.title() === 'Form1, new', `offline after that, the new release shows: ${await page.title()}`);
+      await page.close();
+    } finally {
+      copyServer.close();
+    }
+ }
 } finally {
   await browser.close();
   server.close();

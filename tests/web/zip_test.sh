@@ -20,8 +20,8 @@ copy_tree "$source_dir" "$work/tree"
 zip=pipster-$version-web.zip
 [ -f "$work/out/$zip" ] || fail "no $zip: $(ls "$work/out")"
 (cd "$work/out" && cmake -E tar tf "$zip") | sort >"$work/listed"
-printf "pipster-$version-web/%s\n" THIRD-PARTY-NOTICES.txt index.html org.pipster.Pipster.svg pipster.js \
-    pipster.wasm pipster.wasm.js | sort >"$work/expected"
+printf "pipster-$version-web/%s\n" THIRD-PARTY-NOTICES.txt index.html manifest.webmanifest org.pipster.Pipster-256.png org.pipster.Pipster.svg pipster.js \
+    pipster.wasm pipster.wasm.js service-worker.js | sort >"$work/expected"
 diff "$work/expected" "$work/listed" >&2 || fail "the zip does not hold the site and its notices"
 grep -q "  $zip\$" "$work/out/SHA256SUMS" || fail "SHA256SUMS does not list $zip"
 (cd "$work/out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not hold"
