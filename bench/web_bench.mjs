@@ -1,7 +1,7 @@
-// What the browser version costs in Debian's Chromium: the bytes a first visit fetches, the time
-// from navigation to the first frame, to the module's being ready and to the first die (entries
-// filled in and "kocka" clicked the moment the page is ready), and what a tick of the module
-// costs, reported as medians of RUNS page loads and RUNS timed loops.
+// What the browser version costs in Debian's Chromium: the bytes a visit fetches, the time from
+// navigation to the first frame, to the module's being ready and to the first die (entries filled
+// in and "kocka" clicked the moment the page is ready), for a first visit and for a return visit
+// that the service worker answers, and what a tick of the module costs, as medians of RUNS each.
 // Usage: node web_bench.mjs SITE_DIR NODE_MODULES_DIR SCRATCH_DIR [RUNS]
 import { mkdirSync, rmSync } from 'node:fs';
 
@@ -35,13 +35,15 @@ const probe = () => {
   }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
 };
 
-const loads = { bytes: [], paint: [], ready: [], firstDie: [] };
-for (let run = 0; run < runs; ++run) {
-  const page = await browser.newPage();
+// Each run a first visit, in a browser context of its own, then a return visit in the same
+// context, where the service worker the first visit installed answers.
+const visits = { first: { bytes: [], paint: [], ready: [], firstDie: [] }, again: { bytes: [], paint: [], ready: [], firstDie: [] } };
+const visit = async (context, loads) => {
+  const page = await context.newPage();
   await page.setCacheEnabled(false);
   await page.evaluateOnNewDocument(probe);
   const bodies = [];
-  page.on('response', (response) => bodies.push(response.buffer()));
+  page.on('response', (response) => bodies.push(response.buffer().catch(() => Buffer.alloc(0))));
   await page.goto(`${origin}/`);
   await page.waitForFunction(() => globalThis.probe.firstDie !== undefined, { timeout: 10000 });
   const bytes = (await Promise.all(bodies)).reduce((sum, body) => sum + body.length, 0);
@@ -52,7 +54,21 @@ for (let run = 0; run < runs; ++run) {
   }));
   loads.bytes.push(bytes);
   for (const key of ['paint', 'ready', 'firstDie']) loads[key].push(times[key]);
-  await page.close();
+  return page;
+};
+for (let run = 0; run < runs; ++run) {
+  const context = await browser.createBrowserContext();
+  const first = await visit(context, visits.first);
+  // A site with a worker registers it once ready; its return visit waits until it is active.
+  await first.evaluate(async () => {
+    for (let i = 0; i < 20 && !(await navigator.serviceWorker.getRegistration()); ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    if (await navigator.serviceWorker.getRegistration()) await navigator.serviceWorker.ready;
+  });
+  await first.close();
+  await (await visit(context, visits.again)).close();
+  await context.close();
 }
 
 // A tick of the module, as the page's timer runs it (entries "30" and 2000000000, so the run
@@ -69,12 +85,15 @@ const perTick = await page.evaluate(async (loops) => {
   };
   enter(1, '30');
   enter(2, '2000000000');
-  pipster.button1_click();
+  // The page's clock, a second a tick.
+  let now = 0;
+  pipster.button1_click(now);
   const results = [];
   for (let loop = 0; loop < loops; ++loop) {
     const start = performance.now();
     for (let i = 0; i < 20000; ++i) {
-      pipster.timer1_timer();
+      now += 1000;
+      pipster.timer1_timer(now);
       pipster.image1_take_changed_area();
     }
     results.push(((performance.now() - start) / 20000) * 1000);
@@ -84,9 +103,11 @@ const perTick = await page.evaluate(async (loops) => {
 await browser.close();
 server.close();
 
-console.log(`page loads: ${runs}, each with an empty cache`);
-console.log(`bytes fetched:                 ${median(loads.bytes)} (${range(loads.bytes.map((b) => b / 1024))} KiB)`);
-console.log(`navigation to first paint:     ${median(loads.paint).toFixed(1)} ms (${range(loads.paint)})`);
-console.log(`navigation to module ready:    ${median(loads.ready).toFixed(1)} ms (${range(loads.ready)})`);
-console.log(`navigation to first die:       ${median(loads.firstDie).toFixed(1)} ms (${range(loads.firstDie)})`);
+for (const [name, loads] of [['first visit', visits.first], ['return visit', visits.again]]) {
+  console.log(`${name}s: ${runs}, each with an empty HTTP cache`);
+  console.log(`  bytes fetched:                 ${median(loads.bytes)} (${range(loads.bytes.map((b) => b / 1024))} KiB)`);
+  console.log(`  navigation to first paint:     ${median(loads.paint).toFixed(1)} ms (${range(loads.paint)})`);
+  console.log(`  navigation to module ready:    ${median(loads.ready).toFixed(1)} ms (${range(loads.ready)})`);
+  console.log(`  navigation to first die:       ${median(loads.firstDie).toFixed(1)} ms (${range(loads.firstDie)})`);
+}
 console.log(`module tick (median of ${runs} loops): ${(median(perTick) * 1000).toFixed(0)} ns (${range(perTick.map((t) => t * 1000))} ns)`);
