@@ -86,6 +86,7 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY pipster)
 # A 64-bit installer for the 64-bit program, which keeps no file times: the same commit makes the
 # same bytes (with SOURCE_DATE_EPOCH set, the time stamps of the program files are its). Its own
 # name, version and copyright in its Properties.
+set(installer_description "pipster ${PROJECT_VERSION} Setup")
 string(JOIN "\n" CPACK_NSIS_DEFINES
   "Target amd64-unicode"
   "SetDateSave off"
@@ -93,9 +94,14 @@ string(JOIN "\n" CPACK_NSIS_DEFINES
   "VIAddVersionKey ProductName pipster"
   "VIAddVersionKey ProductVersion ${PROJECT_VERSION}"
   "VIAddVersionKey FileVersion ${PROJECT_VERSION}"
-  "VIAddVersionKey FileDescription 'pipster ${PROJECT_VERSION} Setup'"
+  "VIAddVersionKey FileDescription '${installer_description}'"
   "VIAddVersionKey CompanyName '${PIPSTER_PUBLISHER}'"
   "VIAddVersionKey LegalCopyright '${PIPSTER_COPYRIGHT}'")
+# NSIS stamps the uninstaller with the same resource; Windows names a program by its description
+# when it asks to let it run, so the uninstaller gets one of its own (before it is signed). (Quotes
+# doubly escaped: CPack writes these into its own CMake file as they stand.)
+string(APPEND CPACK_NSIS_DEFINES "\n!uninstfinalize '\\\"${PROJECT_SOURCE_DIR}/scripts/lib/describe-uninstaller\\\" \
+\\\"%1\\\" \\\"${installer_description}\\\" \\\"Uninstall pipster\\\"' = 0")
 # Sharp at any scale: a DPI-aware installer with the die at twice its size at 96 DPI.
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/icons/${PIPSTER_APP_ID}.ico)
@@ -127,7 +133,6 @@ if(PIPSTER_SIGNING MATCHES "^(key|signatures)$")
   install(CODE "execute_process(COMMAND \"${sign}\" ${PIPSTER_SIGNING}
                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/pipster.exe\" \"${PIPSTER_SIGNATURES_RECORD}\"
                    COMMAND_ERROR_IS_FATAL ANY)")
-  # (Quotes doubly escaped: CPack writes these into its own CMake file as they stand.)
   set(signed_by "'\\\"${sign}\\\" ${PIPSTER_SIGNING} \\\"%1\\\" \\\"${PIPSTER_SIGNATURES_RECORD}\\\"' = 0")
   string(APPEND CPACK_NSIS_DEFINES "\n!uninstfinalize ${signed_by}" "\n!finalize ${signed_by}")
 elseif(NOT PIPSTER_SIGNING STREQUAL "none")

@@ -6,7 +6,8 @@
 # Sets: scratch, WINEPREFIX, drive_c, log (wine's messages, shown when the test fails), and where
 # pipster is installed: installed (its folder), programs (the Start menu's), uninstall_key (its
 # Apps & features entry). Defines: fail, running_here, run, reg_query, installed_state,
-# expect_unchanged, batch, find_window, key_on_page, controls; and, from helpers.sh,
+# expect_unchanged, batch, quiet_uninstall, find_window, key_on_page, controls; and, from
+# helpers.sh,
 # wine_environment, unzip_to, deb_times, copy_tree.
 
 # shellcheck source=tests/support/helpers.sh
@@ -54,7 +55,8 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pipster'
 # folders named) with their sizes, its shortcut and its Apps & features entry
 installed_state() {
     find "$drive_c/Program Files" "$programs" "$@" -printf '%p %s\n' | sort
-    reg_query "$uninstall_key" /s
+    # (reg ends its answer with a blank line or two, as it likes)
+    reg_query "$uninstall_key" /s | grep .
 }
 # expect_unchanged WHAT [FOLDER...]: the installed copy is as it was in $before, which the test
 # sets from installed_state
@@ -71,6 +73,20 @@ batch() {
     local name=$1
     shift
     printf '%s\r\n' '@echo off' "$@" | iconv -f UTF-8 -t CP437 >"$drive_c/$name.cmd"
+}
+
+# quiet_uninstall: the status of the entry's QuietUninstallString, run as a deployment tool runs it,
+# once what it left to finish has ended too (the uninstaller, run again, and its copy in the
+# temporary folder, Au_.exe)
+quiet_uninstall() {
+    local command status=0
+    command=$(reg_query "$uninstall_key" /v QuietUninstallString | sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+    [ -n "$command" ] || fail "the Apps & features entry has no QuietUninstallString"
+    batch quiet-uninstall "$command" 'exit %errorlevel%'
+    wine cmd /c 'C:\quiet-uninstall.cmd' >>"$log" 2>&1 || status=$?
+    for _ in $(seq 150); do [ -z "$(running_here '(Uninstall|Au_)\.exe')" ] && break; sleep 0.2; done
+    rm "$drive_c/quiet-uninstall.cmd"
+    echo "$status"
 }
 
 # What follows needs a display (scripts/lib/x11-session.sh's start_display) and windows_probe.exe

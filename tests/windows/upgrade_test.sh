@@ -2,11 +2,14 @@
 # Installing over an installed pipster is all or nothing, under wine as a Windows user meets it:
 # a second installer while one runs is refused at once; a newer version installed makes the
 # pages ask before going back (/S goes on); a pipster.exe that another program holds is named,
-# not called running; a DLL held open never leaves a copy of two versions; without the room the
-# new copy needs, /S refuses; and a disk that fills up half-way through gives back the installed
-# copy whole, entry and shortcut included. (The last two need a small disk, a tmpfs mounted as
-# root; elsewhere they are skipped.) The installed copy is marked, one byte more at the end of its
-# pipster.exe, so that an old file shows among new ones.
+# not called running, and one started through another drive letter is running; a DLL held open
+# never leaves a copy of two versions; an uninstaller beside an installer is refused; an upgrade
+# cut off at any moment is finished by the next install and undone by the uninstaller, the user's
+# files in the folder kept; /D= with a drive's root installs in its pipster folder; without the
+# room the new copy needs, /S refuses; and a disk that fills up half-way through gives back the
+# installed copy whole, entry and shortcut included. (The last two need a small disk, a tmpfs
+# mounted as root; elsewhere they are skipped.) The installed copy is marked, one byte more at the
+# end of its pipster.exe, so that an old file shows among new ones.
 # Usage: upgrade_test.sh PACKAGE_DIR VERSION PROBE_EXE
 set -euo pipefail
 
@@ -72,7 +75,9 @@ question=$(controls 'pipster Setup')
 grep -qx "Static: pipster 9.9.9 is installed; install the older $version over it?" <<<"$question" ||
     fail "the installer did not ask before going back from 9.9.9: $question"
 key_on_page n
-wait "$setup" || true
+status=0
+wait "$setup" || status=$?
+[ "$status" = 1 ] || fail "declining to go back ended with $status"
 expect_unchanged "declining to go back"
 [ "$(silently)" = 0 ] || fail "/S over a newer version failed"
 reg_query "$uninstall_key" | grep -Eq "DisplayVersion +REG_SZ +$version\$" || fail "/S did not go back to $version"
@@ -124,6 +129,123 @@ rm "$release"
 run "$installer" /S || fail "installing again after the DLL was let go failed"
 left=$(find "$drive_c/Program Files" -maxdepth 1 -name 'pipster.*')
 [ -z "$left" ] || fail "left beside the installed copy: $left"
+mark "$installed/pipster.exe"
+
+echo "pipster started from its folder by another drive letter is running, not held"
+ln -s "$installed" "$WINEPREFIX/dosdevices/p:"
+wine 'P:\pipster.exe' >>"$log" 2>&1 &
+pids+=($!)
+find_window '^Form1$' >/dev/null || fail "pipster did not start from P:"
+before=$(installed_state)
+[ "$(silently)" = 2 ] || fail "/S with pipster running from P: did not end with status 2"
+expect_unchanged "/S with pipster running from P:"
+wmctrl -c Form1
+for _ in $(seq 300); do [ -z "$(running_here)" ] && break; sleep 0.2; done
+rm "$WINEPREFIX/dosdevices/p:"
+
+echo "an uninstaller started while an installer runs refuses with status 3"
+before=$(installed_state)
+wine "$installer" >>"$log" 2>&1 &
+setup=$!
+find_window '^pipster Setup ?$' >/dev/null || fail "the installer showed no page"
+status=$(quiet_uninstall)
+[ "$status" = 3 ] || fail "an uninstaller beside an installer ended with $status"
+quit_pages "$setup"
+expect_unchanged "an uninstaller beside an installer"
+
+echo "an install cut off at any moment is finished by the next install, and undone by the uninstaller, with the user's files kept"
+unzip_to "$packages/pipster-$version-windows-x64.zip" "$scratch/zip"
+zip_copy=$scratch/zip/pipster-$version-windows-x64
+# Every file of an installed copy: the zip's, and the uninstaller.
+copy_files=$( (cd "$zip_copy" && find . -type f && echo ./Uninstall.exe) | sort)
+uninstaller_copy=$scratch/Uninstall.exe
+cp "$installed/Uninstall.exe" "$uninstaller_copy"
+# The user's own files: beside pipster, in a folder of the user's, and in one of pipster's.
+user_files=(notes.txt "my data/dice.txt" platforms/mine.txt)
+# fresh_copy: pipster installed afresh and marked, with the user's files in its folder
+fresh_copy() {
+    rm -rf "$installed" "$installed".*
+    run "$installer" /S || fail "installing afresh failed"
+    mark "$installed/pipster.exe"
+    mkdir "$installed/my data"
+    for file in "${user_files[@]}"; do echo "$file" >"$installed/$file"; done
+}
+# new_copy FOLDER: a whole new copy there, as the installer makes it
+new_copy() {
+    mkdir "$1"
+    cp -r "$zip_copy/." "$1"
+    cp "$uninstaller_copy" "$1"
+}
+# cut_off MOMENT: the folders, entry and shortcut as an upgrade cut off at that moment leaves them
+cut_off() {
+    case $1 in
+    "the new copy half unpacked")
+        mkdir "$installed.new"
+        cp "$zip_copy/pipster.exe" "$zip_copy/Qt6Core.dll" "$installed.new" ;;
+    "the installed copy moved aside")
+        mv "$installed" "$installed.old"
+        new_copy "$installed.new" ;;
+    "the new copy moved in")
+        mv "$installed" "$installed.old"
+        new_copy "$installed" ;;
+    "the old copy's uninstaller run")
+        mv "$installed" "$installed.old"
+        new_copy "$installed"
+        (cd "$installed.old" && xargs -d '\n' rm <<<"$copy_files" && find . -mindepth 1 -type d -empty -delete)
+        wine reg delete "$uninstall_key" /f >>"$log" 2>&1
+        rm "$programs/pipster.lnk" ;;
+    esac
+}
+# expect_user_files WHAT: every file of the user's in the folder, as it was
+expect_user_files() {
+    for file in "${user_files[@]}"; do
+        [ "$(cat "$installed/$file" 2>/dev/null)" = "$file" ] || fail "$1 lost the user's $file"
+    done
+    left=$(find "$drive_c/Program Files" -maxdepth 1 -name 'pipster.*')
+    [ -z "$left" ] || fail "$1 left beside the folder: $left"
+}
+for moment in "the new copy half unpacked" "the installed copy moved aside" "the new copy moved in" \
+    "the old copy's uninstaller run"; do
+    echo "  cut off with $moment: installing again"
+    fresh_copy
+    cut_off "$moment"
+    [ "$(silently)" = 0 ] || fail "installing after $moment failed"
+    expect_user_files "installing after $moment"
+    files=$(cd "$installed" && find . -type f | grep -vxF -f <(printf './%s\n' "${user_files[@]}") | sort)
+    [ "$files" = "$copy_files" ] || fail "installing after $moment left a copy of other files: $(diff <(echo "$copy_files") <(echo "$files"))"
+    if marked "$installed/pipster.exe"; then fail "installing after $moment left the old pipster.exe"; fi
+    [ -f "$programs/pipster.lnk" ] || fail "installing after $moment left no shortcut"
+    reg_query "$uninstall_key" | grep -Eq 'InstallLocation +REG_SZ +C:\\Program Files\\pipster$' ||
+        fail "installing after $moment left no entry"
+
+    echo "  cut off with $moment: uninstalling"
+    fresh_copy
+    cut_off "$moment"
+    # The uninstaller a user finds: in the folder, or, with the folder moved aside, beside it.
+    uninstaller=$installed/Uninstall.exe
+    [ -f "$uninstaller" ] || uninstaller=$installed.old/Uninstall.exe
+    run "$uninstaller" /S || fail "uninstalling after $moment failed"
+    expect_user_files "uninstalling after $moment"
+    files=$(cd "$installed" && find . -type f | sort)
+    [ "$files" = "$(printf './%s\n' "${user_files[@]}" | sort)" ] || fail "uninstalling after $moment left: $files"
+    [ ! -e "$programs/pipster.lnk" ] || fail "uninstalling after $moment left the shortcut"
+    if wine reg query "$uninstall_key" >>"$log" 2>&1; then fail "uninstalling after $moment left the entry"; fi
+done
+rm -rf "$installed"
+
+echo "/D= with a drive's root installs in its folder pipster; a folder that is no full path is refused with status 7"
+mkdir "$scratch/f"
+ln -s "$scratch/f" "$WINEPREFIX/dosdevices/f:"
+[ "$(silently "/D=F:\\")" = 0 ] || fail "/S /D=F:\\ failed"
+[ -f "$scratch/f/pipster/pipster.exe" ] || fail "/S /D=F:\\ did not install into F:\\pipster: $(find "$drive_c/Program Files" "$scratch/f" -maxdepth 2)"
+before=$(installed_state "$scratch/f")
+[ "$(silently '/D=pipster')" = 7 ] || fail "/S /D=pipster did not end with status 7"
+expect_unchanged "/S /D=pipster" "$scratch/f"
+# (Through cmd, which hands the installer its line as it stands: wine would quote the spaces.)
+batch back "\"Z:${installer//\//\\}\" /S /D=C:\\Program Files\\pipster" 'exit %errorlevel%'
+run cmd /c 'C:\back.cmd' || fail "installing back into Program Files failed"
+rm "$drive_c/back.cmd"
+[ ! -e "$scratch/f/pipster" ] || fail "installing into another folder left F:\\pipster"
 mark "$installed/pipster.exe"
 
 if [ "$(id -u)" != 0 ]; then

@@ -167,11 +167,8 @@ refuse_while_running_silently() {
     wine "$installer" /S >>"$log" 2>&1 || status=$?
     [ "$status" = 2 ] || fail "a silent install while pipster runs ended with $status"
     expect_unchanged "a silent install while pipster runs"
-    # In place (_?=, which must stand unquoted, as wine would not leave it), so that its status is the
-    # uninstaller's own.
-    batch uninstall '"C:\Program Files\pipster\Uninstall.exe" /S _?=C:\Program Files\pipster' 'exit %errorlevel%'
-    status=0
-    wine cmd /c 'C:\uninstall.cmd' >>"$log" 2>&1 || status=$?
+    # As Apps & features tells a deployment tool to uninstall it.
+    status=$(quiet_uninstall)
     [ "$status" = 2 ] || fail "a silent uninstall while pipster runs ended with $status"
     expect_unchanged "a silent uninstall while pipster runs"
 }
@@ -212,7 +209,9 @@ cancel_over_installed_copy() {
         for _ in $(seq "$pages_before"); do key_on_page Return; done
         key_on_page Escape
         key_on_page Return # Yes, quit
-        wait "$setup" || true
+        status=0
+        wait "$setup" || status=$?
+        [ "$status" = 1 ] || fail "cancelling after $pages_before pages ended with $status"
         expect_unchanged "cancelling after $pages_before pages"
     done
 }
@@ -246,6 +245,9 @@ install_silently_over_it() {
         expect_version_string pipster.exe "$strings" "${pair%%:*}" "${pair#*:}"
     done
     expect_fixed_version pipster.exe "$installed/pipster.exe"
+    # Windows names the uninstaller by its description when it asks to let it run.
+    expect_version_string Uninstall.exe "$(version_strings "$installed/Uninstall.exe")" FileDescription \
+        "Uninstall pipster"
     # The copyright byte for byte: a resource script read in the wrong code page turns © into Â©.
     resource=$(wrestool -x --raw --type=16 "$installed/pipster.exe" | iconv -f UTF-16LE -t UTF-8 | tr -d '\0')
     grep -qF "$copyright" <<<"$resource" ||
@@ -304,7 +306,7 @@ answer_help_and_version() {
             if grep -q '[^ ]  ' <<<"$box"; then fail "pipster.exe /?'s message box has columns: $box"; fi
         fi
     done
-    rm "$drive_c"/{uninstall,console}.cmd "$drive_c"/{console,version,piped,help,probe}.txt
+    rm "$drive_c/console.cmd" "$drive_c"/{console,version,piped,help,probe}.txt
     files_before=$(cd "$drive_c" && find . | sort)
 }
 
@@ -360,8 +362,9 @@ keep_a_folder_of_ones_own() {
 
 uninstall_without_a_trace() {
     echo "uninstalls silently, without a trace"
-    # The uninstaller runs a copy of itself and returns at once; run waits for wine to be idle.
-    run "$own_folder/Uninstall.exe" /S || fail "the uninstaller failed"
+    status=$(quiet_uninstall)
+    [ "$status" = 0 ] || fail "the silent uninstall ended with $status"
+    wineserver -w # which writes the registry's files
     left=$(find "$WINEPREFIX" -iname '*pipster*' -o -name 'pip stér Zoë')
     [ -z "$left" ] || fail "left behind: $left"
     if grep -i pipster "$WINEPREFIX"/*.reg; then fail "left in the registry"; fi
