@@ -82,11 +82,13 @@ wanted_for leak-check bench test && packages+=(xvfb xauth procps openbox xdotool
 wanted_for bench test && packages+=(libbenchmark-dev chromium)
 wanted_for bench test && ! command -v npm >/dev/null && packages+=(npm)
 # The rest of the suite: Wayland, the installed files' validators and the icons' tools, wine,
-# the reproducibility test's tools and French locale (locales holds the sources localedef makes
-# it from), debootstrap and autopkgtest for the clean root the installed package's tests run in.
+# tesseract, which reads the words of pipster's window under wine off a screenshot, the
+# reproducibility test's tools and French locale (locales holds the sources localedef makes it
+# from), debootstrap and autopkgtest for the clean root the installed package's tests run in.
 if wanted_for test; then
     packages+=(weston qt6-wayland desktop-file-utils appstream librsvg2-bin icoutils icnsutils
-               wine wine64 clang-tidy faketime diffoscope-minimal libxml2-utils locales debootstrap autopkgtest)
+               wine wine64 tesseract-ocr tesseract-ocr-eng clang-tidy faketime diffoscope-minimal
+               libxml2-utils locales debootstrap autopkgtest)
 fi
 
 # What is there already, by name, versions aside: a package installed, or one an installed

@@ -1,6 +1,5 @@
 // pipster: a window that fills with dice, one a second, until the requested number stands.
 #include <QApplication>
-#include <QGuiApplication>
 #include <cstdio>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "qt/command_line.h"
 #include "qt/display.h"
 #include "qt/on_screen.h"
+#include "qt/screen_scale.h"
 #include "unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -16,11 +16,10 @@ int main(int argc, char* argv[]) {
         std::fputs(kNoDisplayMessage, stderr);
         return 1;
     }
-    // A fractional scale factor (125 %, 150 %) rounds down to a whole one: each canvas pixel stays
-    // a crisp block of whole screen pixels, and the window fits the laptop screens those factors
-    // are Windows' default for (at 150 % it would be 1538 x 858). 175 % and above round up.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+    // A whole scale factor, so that each canvas pixel is a crisp block of screen pixels: a
+    // fractional one (125 %, 150 %) rounds down, 175 % and above up, and where the window would
+    // not fit its screen at that factor (2 on 1920 x 1080), the factor is lowered until it does.
+    ChooseScale();
     DisplayStartWatch watch;
     QApplication application(argc, argv);
     watch.End();

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,29 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM found) {
     return TRUE;
 }
 
+std::wstring Numbers(const wchar_t* name, std::initializer_list<LONG> numbers) {
+    std::wstring line = name;
+    for (const LONG number : numbers) line += L" " + std::to_wstring(number);
+    return line;
+}
+
+// Where a window and its client area lie, and the free area of its screen.
+std::vector<std::wstring> FrameLines(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof(screen);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &screen);
+    const RECT& work = screen.rcWork;
+    return {Numbers(L"frame", {frame.left, frame.top, frame.right, frame.bottom}),
+            Numbers(L"client", {corner.x, corner.y, client.right, client.bottom}),
+            Numbers(L"work", {work.left, work.top, work.right, work.bottom})};
+}
+
 }  // namespace
 
 // windows_probe stdin FILE: copies standard input to FILE as it comes, without reading it as text.
@@ -91,6 +115,9 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM found) {
 // windows_probe window FILE TITLE: waits up to a minute for visible windows of that title (a
 //   program's window and its message box may share it), then writes "class: text" for each of
 //   their visible controls to FILE; exits 1 if none came.
+// windows_probe frame FILE TITLE: waits up to a minute for a visible window of that title, then
+//   writes, in the screen's pixels, "frame LEFT TOP RIGHT BOTTOM" (its frame), "client LEFT TOP
+//   WIDTH HEIGHT" and "work LEFT TOP RIGHT BOTTOM" (the free area of its screen) to FILE.
 // windows_probe hold FILE RELEASE: opens FILE sharing nothing, as a program that keeps it would,
 //   and keeps it open until the file RELEASE exists; exits 1 if it cannot open it.
 int wmain(int argc, wchar_t* argv[]) {
@@ -113,12 +140,15 @@ int wmain(int argc, wchar_t* argv[]) {
         return std::fclose(file) == 0 ? 0 : 1;
     }
     const std::wstring mode = argc == 4 ? argv[1] : L"";
-    if (mode != L"console" && mode != L"window") {
+    if (mode != L"console" && mode != L"window" && mode != L"frame") {
         std::fputs(
-            "usage: windows_probe console|window FILE TEXT, stdin FILE, or hold FILE RELEASE\n",
+            "usage: windows_probe console|window|frame FILE TEXT, stdin FILE, or hold FILE "
+            "RELEASE\n",
             stderr);
         return 2;
     }
+    // Places as the screen has them, not as Windows shows them to a program that knows no scale.
+    if (mode == L"frame") SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     for (int tries = 0; tries < 240; ++tries) {
         std::vector<std::wstring> lines;
         bool found = false;
@@ -131,6 +161,10 @@ int wmain(int argc, wchar_t* argv[]) {
             std::pair<const wchar_t*, std::vector<HWND>> windows{argv[3], {}};
             EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&windows));
             for (const HWND window : windows.second) {
+                if (mode == L"frame") {
+                    lines = FrameLines(window);
+                    break;
+                }
                 EnumChildWindows(window, AddControl, reinterpret_cast<LPARAM>(&lines));
             }
             found = !windows.second.empty();
