@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # pipster.exe from the zip, under wine, at each scale Windows offers on a 1920 x 1080 and on a
-# 2560 x 1440 screen (LogPixels 120 to 192): the window, frame and all, lies in its screen's free
-# area, as windows_probe reads them; it is drawn at a whole factor (its client area that many times
-# 1025 x 572), 2 wherever 2 fits and 1 elsewhere; and every word of its buttons and labels reads
-# whole, right of the drawing area, off a screenshot (tesseract).
+# 2560 x 1440 screen (LogPixels 120 to 192), and at 250 % on 3840 x 2160: the window, frame and
+# all, lies in its screen's free area, as windows_probe reads them; it is drawn at a whole factor
+# (its client area that many times 1025 x 572), 2 wherever 2 fits and 1 elsewhere; and every word
+# of its buttons and labels reads whole, right of the drawing area, off a screenshot (tesseract).
 # Usage: scale_test.sh PACKAGE_DIR VERSION PROBE_EXE
 set -euo pipefail
 
@@ -83,9 +83,9 @@ at_scale() (
 
 echo "at each scale, the window is whole in the free area, at a whole factor, every word readable"
 # (what Windows offers: up to 175 % on 1920 x 1080, up to 225 % on 2560 x 1440; 200 % is a custom
-# scale on the first)
+# scale on the first; and 250 % on 3840 x 2160)
 for case in "120 1920 1080 1" "144 1920 1080 1" "168 1920 1080 1" "192 1920 1080 1" \
-    "120 2560 1440 1" "144 2560 1440 1" "168 2560 1440 2" "192 2560 1440 2"; do
+    "120 2560 1440 1" "144 2560 1440 1" "168 2560 1440 2" "192 2560 1440 2" "240 3840 2160 2"; do
     # shellcheck disable=SC2086  # four numbers
     at_scale $case
 done

@@ -236,7 +236,15 @@ rm -rf "$installed"
 echo "/D= with a drive's root installs in its folder pipster; a folder that is no full path is refused with status 7"
 mkdir "$scratch/f"
 ln -s "$scratch/f" "$WINEPREFIX/dosdevices/f:"
+# Beside a folder where nothing was installed, a folder named like the installer's is the user's.
+mkdir "$scratch/f/pipster.old"
+cp "$zip_copy/pipster.exe" "$scratch/f/pipster.old"
+echo mine >"$scratch/f/pipster.old/notes.txt"
+kept=$(cd "$scratch/f/pipster.old" && find . -printf '%p %s\n' | sort)
 [ "$(silently "/D=F:\\")" = 0 ] || fail "/S /D=F:\\ failed"
+[ "$(cd "$scratch/f/pipster.old" && find . -printf '%p %s\n' | sort)" = "$kept" ] ||
+    fail "installing into F:\\pipster touched the user's F:\\pipster.old"
+rm -r "$scratch/f/pipster.old"
 [ -f "$scratch/f/pipster/pipster.exe" ] || fail "/S /D=F:\\ did not install into F:\\pipster: $(find "$drive_c/Program Files" "$scratch/f" -maxdepth 2)"
 before=$(installed_state "$scratch/f")
 [ "$(silently '/D=pipster')" = 7 ] || fail "/S /D=pipster did not end with status 7"
