@@ -231,6 +231,15 @@ for moment in "the new copy half unpacked" "the installed copy moved aside" "the
     [ ! -e "$programs/pipster.lnk" ] || fail "uninstalling after $moment left the shortcut"
     if wine reg query "$uninstall_key" >>"$log" 2>&1; then fail "uninstalling after $moment left the entry"; fi
 done
+echo "  a first install cut off half unpacked: installing again gives one version's files"
+rm -rf "$installed" "$installed".*
+wine reg delete "$uninstall_key" /f >>"$log" 2>&1 || true
+mkdir "$installed.new"
+cp "$zip_copy/pipster.exe" "$installed.new"
+echo "another version's" >"$installed.new/Qt6Other.dll"
+[ "$(silently)" = 0 ] || fail "installing after a first install cut off failed"
+files=$(cd "$installed" && find . -type f | sort)
+[ "$files" = "$copy_files" ] || fail "installing after a first install cut off left: $(diff <(echo "$copy_files") <(echo "$files"))"
 rm -rf "$installed"
 
 echo "/D= with a drive's root installs in its folder pipster; a folder that is no full path is refused with status 7"
