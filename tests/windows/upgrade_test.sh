@@ -92,6 +92,8 @@ sleep 1
 before=$(installed_state)
 [ "$(silently)" = 6 ] || fail "/S over a held pipster.exe did not end with status 6"
 expect_unchanged "/S over a held pipster.exe"
+[ "$(quiet_uninstall)" = 6 ] || fail "a silent uninstall of a held pipster.exe did not end with status 6"
+expect_unchanged "a silent uninstall of a held pipster.exe"
 wine "$installer" >>"$log" 2>&1 &
 setup=$!
 key_on_page Return # welcome
