@@ -31,6 +31,6 @@ void KeepOnScreen(QWidget& window) {
                                                 logical(drawn.right()), logical(drawn.bottom()))));
 #endif
     const QPoint place = PlaceOnScreen(frame, screen->availableGeometry());
-    // A top-level window's position is its frame's.
-    if (place != frame.topLeft()) window.move(place);
+    // A top-level window's position is its frame's, as Qt knows the frame.
+    if (place != frame.topLeft()) window.move(window.pos() + (place - frame.topLeft()));
 }
