@@ -57,9 +57,8 @@ at_scale() (
         fail "$what the client area is ${client_width}x$client_height, not 1025 x 572 times $factor"
     ((frame_left >= work_left && frame_top >= work_top && frame_right <= work_right &&
         frame_bottom <= work_bottom)) || fail "$what the window's frame, $frame, leaves the free area, $free_area"
-    local SIZE=${client_width}x$client_height
     # Right of the drawing area, which ends at 880 times the factor.
-    import -window root -crop "$((${SIZE%x*} - 880 * factor))x${SIZE#*x}+$((X + 880 * factor))+$Y" \
+    import -window root -crop "$((client_width - 880 * factor))x$client_height+$((X + 880 * factor))+$Y" \
         +repage -colorspace Gray "$work/controls.png"
     # Words one by one, wherever they stand (a focused button's dotted frame hides one from a
     # reading by lines), at three sizes, as a misread letter at one size is read right at another:
@@ -78,7 +77,7 @@ at_scale() (
             fail "$what '$word' does not read whole ($HOME/controls-$dpi-$width.png): $(tr '\n' ' ' <"$work/read.txt")"
         }
     done
-    echo "  $what: $SIZE, in the free area, every word whole"
+    echo "  $what: ${client_width}x$client_height, in the free area, every word whole"
 )
 
 echo "at each scale, the window is whole in the free area, at a whole factor, every word readable"
