@@ -44,8 +44,14 @@ start_wayland() {
 # screen, and SIZE to the client area's WIDTHxHEIGHT. (xdotool's own answer is off by the frame
 # under a window manager.)
 find_form() {
-    local window info
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+    local window="" info
+    # Asked again where xdotool trips over another window closing while it searches (under wine,
+    # its desktop's own windows come and go as a program starts).
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
     [ -n "$window" ] || { echo "no window named Form1" >&2; return 1; }
     info=$(xwininfo -id "$window")
     X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
