@@ -89,6 +89,9 @@ if wanted_for test; then
     packages+=(weston qt6-wayland desktop-file-utils appstream librsvg2-bin icoutils icnsutils
                wine wine64 tesseract-ocr tesseract-ocr-eng clang-tidy faketime diffoscope-minimal
                libxml2-utils locales debootstrap autopkgtest)
+    # Debian 12's own node, which a test runs the browser version under where the machine's node
+    # is another, reads these of its built-in modules from /usr/share/nodejs.
+    packages+=(node-acorn node-cjs-module-lexer node-undici)
 fi
 
 # What is there already, by name, versions aside: a package installed, or one an installed
