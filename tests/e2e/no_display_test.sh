@@ -12,7 +12,9 @@ version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+# A command, not a function, so that a program started with & is the one $! names.
+headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+headless() { "${headless[@]}" "$@"; }
 
 # expect_refusal WHAT COMMAND...: exit 1, nothing on stdout, one line on stderr
 expect_refusal() {
@@ -78,9 +80,10 @@ for option in -platform --platform; do
 done
 
 echo "what Qt says once the window is up reaches stderr at once, not when the program ends"
-headless env QT_LOGGING_RULES=qt.accessibility.cache.debug=true \
+"${headless[@]}" QT_LOGGING_RULES=qt.accessibility.cache.debug=true \
     "$pipster" -platform offscreen >/dev/null 2>"$work/running" &
 running=$!
+trap 'kill "$running" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do
     grep -q 'qt.accessibility.cache: insert.*name="Form1"' "$work/running" && break
     sleep 0.1
@@ -88,6 +91,7 @@ done
 kill -0 "$running" 2>/dev/null || fail "pipster -platform offscreen ended: $(cat "$work/running")"
 kill "$running"
 wait "$running" || true
+kill -0 "$running" 2>/dev/null && fail "pipster -platform offscreen outlived its kill"
 grep -q 'qt.accessibility.cache: insert.*name="Form1"' "$work/running" ||
     fail "Qt's messages about the open window were held back: $(cat "$work/running")"
 

@@ -5,7 +5,8 @@
 # run at once, and stops the Qt for Windows build going on beside it; a failed Qt build stops the
 # run with where to read why. What Qt's build keeps in the home's cache and the X server's socket
 # folder in TMPDIR are no test's leftovers. Runs the script in a scratch tree with stand-ins for
-# the set-up, Qt for Windows, cmake and ctest, and a scratch home.
+# the set-up, Qt for Windows, cmake and ctest, and a scratch home. A process left running with
+# the tests' home fails the run, and is ended.
 # Usage: test_script_test.sh SOURCE_DIR
 set -euo pipefail
 
@@ -32,13 +33,18 @@ cat >"$work/bin/cmake" <<'STANDIN'
 #!/bin/sh
 echo "cmake $*" >>"$LOG"
 STANDIN
-# ctest fails for the preset $FAILING, and makes the file $TOUCH when that is set; the first X
+# ctest fails for the preset $FAILING, makes the file $TOUCH when that is set, and where $LEAVE
+# names a file leaves a process running with the tests' home, its pid in that file; the first X
 # display the tests start makes its socket folder in TMPDIR.
 cat >"$work/bin/ctest" <<'STANDIN'
 #!/bin/sh
 echo "ctest $* qt=${PIPSTER_WINDOWS_QT:-}" >>"$LOG"
 mkdir -p "$TMPDIR/.X11-unix"
 [ -z "$TOUCH" ] || touch "$TOUCH"
+if [ -n "$LEAVE" ] && [ ! -s "$LEAVE" ]; then
+    HOME="$PWD/build/tests/tests/home" sleep 300 >/dev/null 2>&1 &
+    echo $! >"$LEAVE"
+fi
 [ "$2" != "$FAILING" ]
 STANDIN
 chmod +x "$work/tree/scripts/"* "$work/bin/"*
@@ -90,6 +96,16 @@ echo "a fresh clone, with no build folder at all"
 rm -rf "${work:?}/home" "$work/tmp" "$work/tree/build" && mkdir -p "$work/home" "$work/tmp"
 run_script CI=true || fail "a fresh clone: exit $?: $(cat "$work/out")"
 grep -qx "Every test passed." "$work/out" || fail "a fresh clone: $(cat "$work/out")"
+rm "$work/log"
+
+echo "a process a test left running fails the run, and is ended"
+run_script LEAVE="$work/left.pid" && fail "a process left running: exit 0"
+grep -q "^The tests left these running (now ended):" "$work/out" || fail "a process left running: $(cat "$work/out")"
+grep -q "$(cat "$work/left.pid") sleep 300" "$work/out" || fail "the process left running was not named: $(cat "$work/out")"
+if kill -0 "$(cat "$work/left.pid")" 2>/dev/null && [[ $(ps -o stat= -p "$(cat "$work/left.pid")") =~ ^[^Z] ]]; then
+    kill "$(cat "$work/left.pid")"
+    fail "the process left running was not ended"
+fi
 rm "$work/log"
 
 echo "a failing test stops the Qt build going on beside it"
