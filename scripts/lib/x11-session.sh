@@ -9,7 +9,7 @@ pids=()
 end_session() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" ${runtime:+"$runtime"}
 }
 trap end_session EXIT
 
@@ -23,8 +23,15 @@ start_display() {
     [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
     DISPLAY=":$(cat "$work/display")"
     export DISPLAY
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # A socket's path holds at most 107 bytes, which a deep build folder passes: the runtime
+    # folder then lies in /tmp, for as long as the session.
+    if [ ${#work} -le 64 ]; then
+        export XDG_RUNTIME_DIR="$work/runtime"
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
+    else
+        runtime=$(mktemp -d /tmp/pipster-runtime.XXXXXX)
+        export XDG_RUNTIME_DIR="$runtime"
+    fi
 }
 
 # start_wayland WIDTH HEIGHT: a Wayland compositor (weston, software rendering) whose one output
