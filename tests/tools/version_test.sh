@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# scripts/new-version raises the version everywhere. In a copy of the tree raised to 0.1.1 of the
-# day after the first release (a past date, as a release's is when it is built, in the year
-# debian/copyright names): "deb" builds the package with
-# scripts/package and checks its name, SHA256SUMS, BUILDINFO, the program's --version, the
-# AppStream release and the manual page's date; "windows" configures the Windows build and checks
-# the installer's and zip's name, the program's version resource and its manifest.
+# scripts/new-version raises the version everywhere. In a copy of the tree raised to 0.1.1, a year
+# after the release in RELEASE (so in a new year, and maybe ahead of today): debian/copyright's
+# years reach it; "deb" builds the package with scripts/package, lintian's checks among it, and
+# checks its name, SHA256SUMS, BUILDINFO, the program's --version, the AppStream release and the
+# manual page's date; "windows" configures the Windows build and checks the installer's and zip's
+# name, the program's version resource and its manifest.
 # Usage: version_test.sh SOURCE_DIR deb|windows [QT_DIR]
 set -euo pipefail
 export LC_ALL=C
@@ -19,13 +19,22 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/helpers.sh"
 tree=$work/pipster
 copy_tree "$source_dir" "$tree"
-"$tree/scripts/new-version" 0.1.1 2026-12-17 >/dev/null || fail "scripts/new-version refused 0.1.1"
+released=$(sed -n 's/^Date: //p' "$tree/RELEASE")
+year=$((${released%%-*} + 1))
+day=$year-${released#*-}
+"$tree/scripts/new-version" 0.1.1 "$day" >/dev/null || fail "scripts/new-version refused 0.1.1 of $day"
 # expect WHAT FILE LINE: FILE holds LINE exactly
 expect() { grep -qxF -- "$3" "$2" || fail "$1 does not say '$3': $(head -c 2000 "$2")"; }
+grep '^Copyright: ' "$tree/debian/copyright" | grep -v -- "-$year The pipster developers\$" &&
+    fail "debian/copyright's years do not reach $year"
 
 case $mode in
 deb)
-    DEB_BUILD_OPTIONS=nocheck "$tree/scripts/package" --out "$work/out" >"$work/package.log" 2>&1 ||
+    # A day still to come is built with today's time on its files, which lintian, on today's
+    # clock, would otherwise find ahead of it.
+    dated=()
+    [ "$(date -u -d "$day 12:00" +%s)" -le "$(date -u +%s)" ] || dated=(env "SOURCE_DATE_EPOCH=$(date -u +%s)")
+    DEB_BUILD_OPTIONS=nocheck "${dated[@]}" "$tree/scripts/package" --out "$work/out" >"$work/package.log" 2>&1 ||
         { tail -n 30 "$work/package.log" >&2; fail "the raised version did not build"; }
     deb=pipster_0.1.1-1_$(dpkg --print-architecture).deb
     [ -f "$work/out/$deb" ] || fail "no $deb: $(ls "$work/out")"
@@ -35,9 +44,10 @@ deb)
     "$work/root/usr/games/pipster" --version >"$work/version" || fail "the packaged pipster --version failed"
     expect "pipster --version" "$work/version" "pipster 0.1.1"
     expect "the AppStream metainfo" "$work/root/usr/share/metainfo/org.pipster.Pipster.metainfo.xml" \
-        '    <release version="0.1.1" date="2026-12-17"/>'
+        "    <release version=\"0.1.1\" date=\"$day\"/>"
     zcat "$work/root/usr/share/man/man6/pipster.6.gz" >"$work/pipster.6"
-    expect "the manual page" "$work/pipster.6" '.TH PIPSTER 6 "December 2026" "pipster 0.1.1" "Games"'
+    expect "the manual page" "$work/pipster.6" \
+        ".TH PIPSTER 6 \"$(LC_ALL=C date -u -d "$day" '+%B %Y')\" \"pipster 0.1.1\" \"Games\""
     ;;
 windows)
     (cd "$tree" && PIPSTER_WINDOWS_QT=$3 cmake --preset windows -DPIPSTER_BUILD_TESTS=OFF) >"$work/configure.log" 2>&1 ||
