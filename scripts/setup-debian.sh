@@ -34,7 +34,11 @@ build_depends() {
         sed 's/<[^>]*>//g; s/^ *//; s/ *$//' | grep .
 }
 
-[ -f debian/control ] || { echo "No debian/control here: it names what building pipster takes" >&2; exit 1; }
+[ -f debian/control ] || {
+    echo "No debian/control here, which names what building pipster takes (the upstream tarball" \
+        "leaves debian/ out): docs/packaging.md names the packages and how to build" >&2
+    exit 1
+}
 
 # Only what is used is installed: Recommends stay out, so everything needed is named here.
 packages=(make cmake)

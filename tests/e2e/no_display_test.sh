@@ -68,9 +68,14 @@ cp "$work/err" "$work/program-said"
 expect_refusal scripts/run "$source_dir/scripts/run"
 cmp -s "$work/err" "$work/program-said" ||
     fail "scripts/run says '$(cat "$work/err")', the program '$(cat "$work/program-said")'"
-# The installed package's test expects the same line.
-grep -qxF "expected=\"$(cat "$work/program-said")\"" "$source_dir/debian/tests/no-display" ||
-    fail "debian/tests/no-display expects another line than the program's '$(cat "$work/program-said")'"
+# The installed package's test expects the same line (where debian/ is there: the upstream
+# tarball leaves it out).
+if [ -d "$source_dir/debian" ]; then
+    grep -qxF "expected=\"$(cat "$work/program-said")\"" "$source_dir/debian/tests/no-display" ||
+        fail "debian/tests/no-display expects another line than the program's '$(cat "$work/program-said")'"
+else
+    echo "(no debian/ here: the package's test of that line is not read)"
+fi
 
 echo "a platform that needs no display is taken"
 for option in -platform --platform; do

@@ -18,9 +18,9 @@ case $platform in
     wayland) tools+=(weston) ;;
     *) echo "unknown platform $platform" >&2; exit 2 ;;
 esac
-for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh test" >&2; exit 1; }
-done
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
+need_tools "${tools[@]}"
 
 # shellcheck source=scripts/lib/x11-session.sh
 source "$(dirname "$0")/../../scripts/lib/x11-session.sh"

@@ -8,9 +8,9 @@ set -euo pipefail
 
 pipster=$1
 platform=${2:-x11}
-for tool in Xvfb openbox wmctrl xdotool xwininfo; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-debian.sh test" >&2; exit 1; }
-done
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
+need_tools Xvfb openbox wmctrl xdotool xwininfo
 # shellcheck source=scripts/lib/x11-session.sh
 source "$(dirname "$0")/../../scripts/lib/x11-session.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -4,6 +4,9 @@
 # Usage: icons_test.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
+# shellcheck source=tests/support/helpers.sh
+source tests/support/helpers.sh
+need_tools identify convert rsvg-convert icotool icns2png png2icns
 # shellcheck source=scripts/lib/icon-sizes.sh
 source scripts/lib/icon-sizes.sh
 fresh=$(mktemp -d)

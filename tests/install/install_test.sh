@@ -3,7 +3,7 @@
 # the program without a build-time library path, its desktop entry, its AppStream metainfo and
 # its icons; then that uninstalling each prefix, from the prefix or from elsewhere, takes away
 # what it got and the folders it made, but no one else's files; and that an install staged under
-# DESTDIR stays there.
+# DESTDIR stays there, its record naming only what lies inside the prefix.
 # Usage: install_test.sh BUILD_DIR APP_ID
 set -euo pipefail
 
@@ -12,6 +12,9 @@ id=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/support/helpers.sh
+source "$(dirname "$0")/../support/helpers.sh"
+need_tools desktop-file-validate appstreamcli identify readelf
 
 stage=$root/usr/local  # not there yet: every folder of it is the install's own
 home=$root/home/.local # already there, with another program's desktop entry
@@ -59,14 +62,24 @@ left=$(cd "$root" && find . -mindepth 1 | sort | tr '\n' ' ')
     fail "left after uninstalling $home: $left"
 rm -r "${root:?}/home"
 
-# A packager's staged install writes everything, the record and uninstall.cmake among it, under
-# DESTDIR and nothing under the prefix itself; the record there takes the staged tree away again.
+# A staged install writes everything, the record and uninstall.cmake among it, under DESTDIR and
+# nothing under the prefix itself. The record names the folders made inside the prefix, not the
+# staging folder's own ("." and ".." would be the prefix and above on the system it goes to), and
+# takes the staged files and those folders away again.
 DESTDIR=$root/dest cmake --install "$build" --prefix "$root/prefix" >/dev/null
 [ ! -e "$root/prefix" ] || fail "an install into DESTDIR wrote $(cd "$root" && find prefix)"
 staged=$root/dest$root/prefix
 for file in bin/pipster share/pipster/uninstall.cmake share/pipster/install-record.txt; do
     [ -f "$staged/$file" ] || fail "not installed under DESTDIR: $file"
 done
+grep -qx 'folder share/pipster' "$staged/share/pipster/install-record.txt" ||
+    fail "the staged record does not name share/pipster: $(cat "$staged/share/pipster/install-record.txt")"
+if grep -E '^folder \.\.?(/\.\.)*$' "$staged/share/pipster/install-record.txt"; then
+    fail "the staged record names the prefix or a folder above it"
+fi
 cmake -P "$staged/share/pipster/uninstall.cmake" >/dev/null
-[ ! -e "$root/dest" ] || fail "left after uninstalling the staged tree: $(cd "$root" && find dest)"
+# What is left is the staging folder's own path to the prefix, empty.
+[ -d "$staged" ] || fail "uninstalling the staged tree took the staging folder's own folders"
+left=$(find "$root/dest" -mindepth 1 ! -type d; find "$staged" -mindepth 1)
+[ -z "$left" ] || fail "uninstalling the staged tree left $left"
 echo PASS

@@ -13,6 +13,11 @@ named=$(grep -ohE '`[^` ]+`|\]\([^) ]+\)' "${pages[@]}" | sed -E 's/^`|`$//g; s/
         grep -E '^(\.\./)?(src|scripts|cmake|data|debian|tests|docs|bench)/[A-Za-z0-9_./+-]*$' |
         grep -vE '\.\.\.' | sort -u) || true
 [ -n "$named" ] || { echo "FAIL: the pages name no path of the tree: the pattern is broken" >&2; exit 1; }
+# The upstream tarball leaves debian/ out; the pages may name it all the same.
+if [ ! -d debian ]; then
+    named=$(grep -vE '^(\.\./)?debian/' <<<"$named" || true)
+    echo "(no debian/ here: the paths named in it are not looked for)"
+fi
 missing=()
 for path in $named; do
     # Links in docs/ are relative to docs/.

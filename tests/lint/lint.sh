@@ -6,9 +6,13 @@ set -euo pipefail
 
 linter=$1
 build=$(realpath "$3")
+# shellcheck source=tests/support/helpers.sh
+source "$2/tests/support/helpers.sh"
 cd "$2"
-command -v "$linter" >/dev/null || { echo "missing $linter: run scripts/setup-debian.sh test" >&2; exit 1; }
-git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "$PWD is not a git checkout" >&2; exit 1; }
+need_tools "$linter" git
+# The files linted are those git holds: an unpacked tarball has no list of its own (and may lie
+# inside another checkout).
+[ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ] || cannot_run "$PWD is not a git checkout"
 files() { git ls-files "$@"; }
 
 case $linter in

@@ -1,6 +1,27 @@
 # shellcheck shell=bash
 # What several test and benchmark scripts do alike, sourced by them: one copy each.
 
+# cannot_run WHY: the test needs what is not here (a tool, or a part of the tree that the upstream
+# tarball leaves out): said in one line, and skipped (77, which CTest counts as skipped). Under
+# PIPSTER_SKIP_NOTHING=1 (scripts/test, whose set-up brings everything) it fails instead, so that
+# a missing install step cannot hide.
+cannot_run() {
+    if [ "${PIPSTER_SKIP_NOTHING:-}" = 1 ]; then
+        echo "FAIL: $1" >&2
+        exit 1
+    fi
+    echo "SKIP: $1"
+    exit 77
+}
+
+# need_tools TOOL...: cannot_run unless every TOOL is on PATH
+need_tools() {
+    local tool missing=()
+    for tool; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    [ ${#missing[@]} -eq 0 ] ||
+        cannot_run "needs ${missing[*]}: scripts/setup-debian.sh test installs it, docs/packaging.md names the packages"
+}
+
 # wine_environment PREFIX: wine with its prefix in PREFIX, no menu entries or desktop links in the
 # user's desktop, no .NET or web engine to offer, none of its debugging chatter, and no session
 # bus of its own (one wine would start outlives it).

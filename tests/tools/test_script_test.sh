@@ -6,7 +6,7 @@
 # run with where to read why. What Qt's build keeps in the home's cache and the X server's socket
 # folder in TMPDIR are no test's leftovers. Runs the script in a scratch tree with stand-ins for
 # the set-up, Qt for Windows, cmake and ctest, and a scratch home. A process left running with
-# the tests' home fails the run, and is ended.
+# the tests' home fails the run, and is ended; no test may skip for want of a tool.
 # Usage: test_script_test.sh SOURCE_DIR
 set -euo pipefail
 
@@ -38,6 +38,7 @@ STANDIN
 # display the tests start makes its socket folder in TMPDIR.
 cat >"$work/bin/ctest" <<'STANDIN'
 #!/bin/sh
+echo "skip nothing: ${PIPSTER_SKIP_NOTHING:-}" >>"$LOG"
 echo "ctest $* qt=${PIPSTER_WINDOWS_QT:-}" >>"$LOG"
 mkdir -p "$TMPDIR/.X11-unix"
 [ -z "$TOUCH" ] || touch "$TOUCH"
@@ -96,6 +97,8 @@ echo "a fresh clone, with no build folder at all"
 rm -rf "${work:?}/home" "$work/tmp" "$work/tree/build" && mkdir -p "$work/home" "$work/tmp"
 run_script CI=true || fail "a fresh clone: exit $?: $(cat "$work/out")"
 grep -qx "Every test passed." "$work/out" || fail "a fresh clone: $(cat "$work/out")"
+# Everything is installed by then: a test that would skip for want of a tool fails instead.
+[ "$(grep -c '^skip nothing: 1$' "$work/log")" = 4 ] || fail "the tests may skip: $(grep '^skip' "$work/log")"
 rm "$work/log"
 
 echo "a process a test left running fails the run, and is ended"
