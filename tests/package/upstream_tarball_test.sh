@@ -57,7 +57,10 @@ cmake -S "$tree" -B "$work/packager" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
     "-DCMAKE_INSTALL_BINDIR=$work/opt/pp/games" >"$work/packager.log" 2>&1 ||
     { tail -n 30 "$work/packager.log" >&2; fail "BUILD_TESTING=OFF does not configure without GoogleTest"; }
-if grep -q "not used by the project" "$work/packager.log"; then fail "the project ignores: $(cat "$work/packager.log")"; fi
+# (GoogleTest and Google Benchmark, never looked for, are named unused there.)
+if sed -n '/not used by the project/,/^$/p' "$work/packager.log" | grep -qw BUILD_TESTING; then
+    fail "the project ignores BUILD_TESTING"
+fi
 if cmake --build "$work/packager" --target help | grep -qE '(core_tests|random_test|tick_bench)'; then
     fail "BUILD_TESTING=OFF still builds tests or benchmarks"
 fi
