@@ -113,7 +113,9 @@ done
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     refuse() {
-        echo "Installing ${missing[*]} needs root: run this again as root, or have root install sudo" \
+        local names
+        names=$(printf '%s\n' "${missing[@]%% *}" | sort -u | paste -sd ' ')
+        echo "Installing $names needs root: run this again as root, or have root install sudo" \
             "(apt-get install sudo) and add you to the sudo group (adduser $(id -un) sudo), then log in again." >&2
         exit 1
     }
