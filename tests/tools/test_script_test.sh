@@ -109,6 +109,14 @@ if kill -0 "$(cat "$work/left.pid")" 2>/dev/null && [[ $(ps -o stat= -p "$(cat "
     kill "$(cat "$work/left.pid")"
     fail "the process left running was not ended"
 fi
+rm "$work/log" "$work/left.pid"
+echo "and is ended when a failing test stops the run early"
+run_script LEAVE="$work/left.pid" FAILING=default && fail "a failing test: exit 0"
+sleep 0.5
+if kill -0 "$(cat "$work/left.pid")" 2>/dev/null && [[ $(ps -o stat= -p "$(cat "$work/left.pid")") =~ ^[^Z] ]]; then
+    kill "$(cat "$work/left.pid")"
+    fail "the process left running outlived a run that stopped early"
+fi
 rm "$work/log"
 
 echo "a failing test stops the Qt build going on beside it"
