@@ -4,6 +4,7 @@
 # commit and its time and builds with them; a date the caller names is the one the package holds;
 # SHA256SUMS and BUILDINFO list downloads of that commit and date only (those of the same commit
 # built on another date are left out); a tree exported without a commit says which date it takes.
+# The tree exported is the one in front of the test, uncommitted changes and all.
 # Usage: release_date_test.sh SOURCE_DIR
 set -euo pipefail
 export LC_ALL=C
@@ -33,6 +34,13 @@ done
 
 git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
     { echo "SKIP the rest: $source_dir is not a git checkout"; exit 0; }
+# The tree in front of the test, its uncommitted changes too, as the one commit of a scratch
+# repository: what is exported and built is what is being tested, not the last commit.
+copy_tree "$source_dir" "$work/repo"
+git -C "$work/repo" init -q
+git -C "$work/repo" add -A
+git -C "$work/repo" -c user.name="The pipster tests" -c user.email=tests@pipster.invalid commit -q -m "the tree under test"
+source_dir=$work/repo
 commit_time=$(git -C "$source_dir" log -1 --format=%ct)
 # package_times TREE: the modification times in the package it built, one a line
 package_times() { deb_times "$(echo "$1"/build/package/pipster_*.deb)"; }

@@ -40,12 +40,12 @@ deb_times() {
     dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time --utc | awk '{ print $4 " " $5 }' | sort -u
 }
 
-# copy_tree SOURCE_DIR FOLDER: the tree as it is (its uncommitted changes too), without its builds
-# and without git, in FOLDER, made if need be.
+# copy_tree SOURCE_DIR FOLDER: the tree as it is (its uncommitted changes and new files too), without
+# its builds and without git, in FOLDER, made if need be.
 copy_tree() {
     mkdir -p "$2"
     if git -C "$1" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        (cd "$1" && git ls-files -z | tar --null -T - -cf -)
+        (cd "$1" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -)
     else
         (cd "$1" && tar --exclude=./build -cf - .)
     fi | tar -xf - -C "$2"
