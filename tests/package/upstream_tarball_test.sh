@@ -82,7 +82,7 @@ fi
 
 echo "a RELEASE day not written YYYY-MM-DD, as AppStream and the manual page take it, is refused"
 cp "$tree/RELEASE" "$work/RELEASE"
-for day in 2027-1-05 2027-01-5 2027-13-01 2027-00-10; do
+for day in 2027-1-05 2027-01-5 2027-13-01 2027-00-10 2027-01-00 2027-01-32; do
     sed -i "s/^Date: .*/Date: $day/" "$tree/RELEASE"
     if cmake -S "$tree" -B "$work/refused" >"$work/refused.log" 2>&1; then fail "configured with the day $day"; fi
     said_in "$work/refused.log" "RELEASE.*\(has no line 'Date: YYYY-MM-DD'\|'s date is no day\)" ||
@@ -108,4 +108,13 @@ done
 entry "$version-1" "$stamp" >"$tree/debian/changelog"
 cmake -S "$tree" -B "$work/agreed" -DPIPSTER_BUILD_TESTS=OFF >"$work/agreed.log" 2>&1 ||
     { tail -n 20 "$work/agreed.log" >&2; fail "refused a changelog entry of RELEASE's version and day"; }
+rm -rf "$work/agreed"
+echo "a day from the 1st to the 9th agrees, written with its leading 0 or without, as dpkg writes it"
+sed -i "s/^Date: .*/Date: 2027-01-05/" "$tree/RELEASE"
+for stamp in "Tue, 05 Jan 2027 12:00:00 +0000" "Tue, 5 Jan 2027 12:00:00 +0000"; do
+    entry "$version-1" "$stamp" >"$tree/debian/changelog"
+    cmake -S "$tree" -B "$work/agreed" -DPIPSTER_BUILD_TESTS=OFF >"$work/agreed.log" 2>&1 ||
+        { tail -n 20 "$work/agreed.log" >&2; fail "refused 2027-01-05 beside a changelog of '$stamp'"; }
+    rm -rf "$work/agreed"
+done
 echo PASS
