@@ -3,12 +3,14 @@
 # the program without a build-time library path, its desktop entry, its AppStream metainfo and
 # its icons; then that uninstalling each prefix, from the prefix or from elsewhere, takes away
 # what it got and the folders it made, but no one else's files; and that an install staged under
-# DESTDIR stays there, its record naming only what lies inside the prefix.
-# Usage: install_test.sh BUILD_DIR APP_ID
+# DESTDIR stays there, its record naming only what lies inside the prefix. A build that installs
+# no uninstaller (UNINSTALLER OFF, a packager's) ships no record and no uninstall.cmake.
+# Usage: install_test.sh BUILD_DIR APP_ID ON|OFF
 set -euo pipefail
 
 build=$1
 id=$2
+uninstaller=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -23,8 +25,7 @@ touch "$home/share/applications/other.desktop"
 for prefix in "$stage" "$home" "$stage"; do cmake --install "$build" --prefix "$prefix" >/dev/null; done
 
 share=$stage/share
-for file in bin/pipster share/pipster/uninstall.cmake share/pipster/install-record.txt \
-    "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+for file in bin/pipster "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/48x48/apps/$id.png" \
     "share/icons/hicolor/256x256/apps/$id.png"; do
     [ -f "$stage/$file" ] || fail "not installed: $file"
@@ -46,6 +47,14 @@ done
 if readelf -d "$stage/bin/pipster" | grep -E 'RPATH|RUNPATH'; then
     fail "the installed program carries a library path"
 fi
+if [ "$uninstaller" != ON ]; then
+    [ ! -e "$share/pipster" ] || fail "a build without the uninstaller installed $(ls "$share/pipster")"
+    echo "PASS (this build installs no uninstaller: uninstalling is not tested)"
+    exit 0
+fi
+for file in uninstall.cmake install-record.txt; do
+    [ -f "$share/pipster/$file" ] || fail "not installed: share/pipster/$file"
+done
 # One command a prefix takes away what that prefix got, and the folders it made there: the copy
 # installed in the prefix, or one from any build folder, which keeps no record of its own.
 cmake -P "$stage/share/pipster/uninstall.cmake" >/dev/null

@@ -34,13 +34,14 @@ cmake --build "$work/build" --parallel --target pipster core_tests random_test >
 (cd "$work/build" && ctest -L core --output-on-failure >"$work/test.log" 2>&1) ||
     { tail -n 30 "$work/test.log" >&2; fail "the core tests fail in the tarball's build"; }
 grep -q "100% tests passed, 0 tests failed out of [1-9]" "$work/test.log" || fail "no core test ran: $(tail -n 5 "$work/test.log")"
-# Tests that read debian/ pass without it; one that needs a git checkout says so and is skipped.
-(cd "$work/build" && env -u PIPSTER_SKIP_NOTHING ctest -R '^(no_display|docs_paths|clang-format)$' \
+# Tests that read debian/ pass without it, the install test without the uninstaller; one that
+# needs a git checkout says so and is skipped.
+(cd "$work/build" && env -u PIPSTER_SKIP_NOTHING ctest -R '^(no_display|docs_paths|clang-format|install)$' \
     --output-on-failure >"$work/tarball-tests.log" 2>&1) ||
     { tail -n 30 "$work/tarball-tests.log" >&2; fail "a test fails for want of debian/ or git"; }
 grep -Eq 'clang-format .*Skipped' "$work/tarball-tests.log" ||
     fail "clang-format was not skipped outside a git checkout: $(cat "$work/tarball-tests.log")"
-for test in no_display docs_paths; do
+for test in no_display docs_paths install; do
     grep -Eq "$test .*Passed" "$work/tarball-tests.log" || fail "$test did not pass: $(cat "$work/tarball-tests.log")"
 done
 cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
