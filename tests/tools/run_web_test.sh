@@ -3,7 +3,7 @@
 # one line before anything is built; a port another program holds is one line naming a free one,
 # with no URL announced and no browser opened; on a free port the URL is announced, the site
 # answers there, and the desktop's browser is opened on that URL alone. The browser is a stand-in
-# that notes what it was asked to open.
+# that notes what it was asked to open. The server listens on 127.0.0.1 alone.
 # Usage: run_web_test.sh SOURCE_DIR
 set -euo pipefail
 
@@ -19,6 +19,9 @@ echo '<title>site</title>' >"$work/site/index.html"
 printf '#!/bin/sh\necho "$*" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH" DISPLAY=:nowhere
+# The server's own buffering is what is tested: a caller's PYTHONUNBUFFERED would hide a URL it
+# never flushed.
+unset PYTHONUNBUFFERED
 
 # Not a port: refused in one line, before the set-up or the build.
 for port in abc 0 65536 99999 -1 8000x 1e3; do
@@ -64,6 +67,16 @@ for _ in $(seq 100); do [ -s "$work/out" ] && [ -s "$work/opened" ] && break; sl
 python3 -c 'import sys, urllib.request
 sys.exit(b"<title>site</title>" not in urllib.request.urlopen(sys.argv[1]).read())' "http://127.0.0.1:$port/" ||
     fail "nothing answered at the announced URL"
+# It listens on the loopback address alone: the kernel's table of listening sockets has it there
+# (7F000001, written backwards) and on no other address of this machine's.
+listening=$(python3 -c 'import sys
+for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+    for line in open(table).readlines()[1:]:
+        local, state = line.split()[1], line.split()[3]
+        address, port = local.split(":")
+        if state == "0A" and int(port, 16) == int(sys.argv[1]):
+            print(address)' "$port")
+[ "$listening" = 0100007F ] || fail "serve-site listens on $listening (as the kernel writes them), not 127.0.0.1 alone"
 kill -INT "$server"
 status=0
 wait "$server" || status=$?
