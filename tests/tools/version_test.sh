@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/new-version raises the version everywhere. In a copy of the tree raised to 0.1.1, a year
-# after the release in RELEASE (so in a new year, and maybe ahead of today): debian/copyright's
+# scripts/new-version raises the version everywhere, and refuses the current one or a lower one,
+# writing nothing. In a copy of the tree raised to 0.1.1, a year after the release in RELEASE (so in a new year, and maybe ahead of today): debian/copyright's
 # years reach it; "deb" builds the package with scripts/package, lintian's checks among it, and
 # checks its name, SHA256SUMS, BUILDINFO, the program's --version, the AppStream release and the
 # manual page's date; "windows" configures the Windows build and checks the installer's and zip's
@@ -19,6 +19,18 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/helpers.sh"
 tree=$work/pipster
 copy_tree "$source_dir" "$tree"
+# The current version, or one below it, is refused, and nothing is written.
+current=$(sed -n 's/^Version: //p' "$tree/RELEASE")
+state() { cat "$tree/RELEASE" "$tree/debian/changelog" "$tree/debian/copyright"; }
+before=$(state)
+for version in "$current" 0.0.9; do
+    status=0
+    "$tree/scripts/new-version" "$version" >"$work/refused" 2>&1 || status=$?
+    [ "$status" = 1 ] || fail "scripts/new-version $version (the current version is $current) exited $status"
+    grep -qx "$version is not above the current version, $current" "$work/refused" ||
+        fail "scripts/new-version $version said: $(cat "$work/refused")"
+    [ "$(state)" = "$before" ] || fail "scripts/new-version $version was refused but changed the files"
+done
 released=$(sed -n 's/^Date: //p' "$tree/RELEASE")
 year=$((${released%%-*} + 1))
 day=$year-${released#*-}
