@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # scripts/new-version raises the version everywhere, and refuses the current one or a lower one,
-# writing nothing. In a copy of the tree raised to 0.1.1, a year after the release in RELEASE (so in a new year, and maybe ahead of today): debian/copyright's
-# years reach it; "deb" builds the package with scripts/package, lintian's checks among it, and
-# checks its name, SHA256SUMS, BUILDINFO, the program's --version, the AppStream release and the
-# manual page's date; "windows" configures the Windows build and checks the installer's and zip's
-# name, the program's version resource and its manifest.
+# writing nothing. In a copy of the tree raised to 0.1.1, a year after the release in RELEASE (so
+# in a new year, and maybe ahead of today): debian/copyright's years reach it; "deb" builds the
+# package with scripts/package, lintian's checks among it, and checks its name, SHA256SUMS,
+# BUILDINFO, the program's --version, the AppStream release and the manual page's date;
+# "windows" configures the Windows build and checks the installer's and zip's name, the
+# program's version resource and its manifest.
 # Usage: version_test.sh SOURCE_DIR deb|windows [QT_DIR]
 set -euo pipefail
 export LC_ALL=C
