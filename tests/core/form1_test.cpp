@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -262,7 +263,10 @@ TEST(TicksDueTest, AHostRunningTheTimerLateCatchesUpOnTheWallClock) {
              Case{3000, 5, 0},       // ahead of the clock: nothing owed, never negative
              Case{-5, 0, 0},         // a clock read wrong owes nothing
              Case{std::nan(""), 0, 0},
+             Case{std::nan(""), 5, 0},  // not only where nothing has run, which hides the cast
+             Case{-std::numeric_limits<double>::infinity(), 3, 0},
              Case{1e300, 0, 1'000'000'000'000'000},
+             Case{std::numeric_limits<double>::infinity(), 7, 1'000'000'000'000'000 - 7},
          }) {
         EXPECT_EQ(TicksDue(c.elapsedMs, c.ticksRun), c.due)
             << c.elapsedMs << " ms, " << c.ticksRun << " run";
