@@ -297,7 +297,9 @@ TEST_F(Form1RunTest, TellsOfTheStartEveryTenthDieAndTheEndOnly) {
     EXPECT_EQ(run.TakeNews().Text(), "Kreslenie kociek sa zacalo");
     run.Button1Click();
     P = 9;
+    random.Script({100, 200, 7, 0x123456});  // the failed tick took two draws: the die anew
     run.Timer1Timer(canvas, {u"30", u"10"}, random.Source());
+    EXPECT_EQ(random.Arguments(), (std::vector<std::int32_t>{845, 480, 30, 16777216}));
     EXPECT_EQ(run.TakeNews().Text(), "Kreslenie skoncilo, nakreslenych kociek: 10");
 }
 
