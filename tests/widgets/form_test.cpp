@@ -290,11 +290,14 @@ private slots:
         QCOMPARE(P, 0);
         QVERIFY(!form.Image1.HasCanvas());  // the start command does not touch the picture
 
-        QTest::qWait(300);
+        // A tenth of the period at least has passed when the second click comes: a timer that
+        // click restarted would have all of it left.
+        QTest::qWait(form1::kTimer1Interval * 3 / 10);
         P = 2;
         QTest::mouseClick(&form.Button1, Qt::LeftButton);
         QCOMPARE(P, 0);
-        QVERIFY2(form.Timer1.remainingTime() < 900, "a second click restarted the period");
+        QVERIFY2(form.Timer1.remainingTime() < form1::kTimer1Interval * 9 / 10,
+                 "a second click restarted the period");
     }
 
     void firstTickMakesTheCanvasBlackEvenWhenEntriesFail() {
@@ -417,14 +420,15 @@ private slots:
         QVERIFY(ShowWithEntries(form, QStringLiteral("30"), QStringLiteral("7")));
         form.Button1Click();
         const int timerId = form.Timer1.timerId();
-        QTest::qWait(300);
+        QTest::qWait(form1::kTimer1Interval * 3 / 10);
         for (int i = 0; i < 50; ++i) {
             QTest::mouseClick(&form.Button1, Qt::LeftButton);
             QTest::mouseClick(&form.Button2, Qt::LeftButton);
         }
         // One running timer, its rhythm kept; the count restarted; the picture white; N not read.
         QCOMPARE(form.Timer1.timerId(), timerId);
-        QVERIFY2(form.Timer1.remainingTime() < 700, "a click restarted the period");
+        QVERIFY2(form.Timer1.remainingTime() < form1::kTimer1Interval * 7 / 10,
+                 "a click restarted the period");
         QCOMPARE(P, 0);
         QCOMPARE(N, 0);
         QVERIFY(AllPixels(form.Image1.Canvas().Image(), {0, 0, 845, 480}, qRgb(255, 255, 255)));
