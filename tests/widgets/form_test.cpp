@@ -148,6 +148,13 @@ private slots:
             QCOMPARE(form.size(), QSize(1025, 572));
         }
         QCOMPARE(form.Edit1.geometry(), QRect(904, 180, 98, 23));
+        // A grown first label moves the second entry to just the gap below it, and the window
+        // to just the gap below the second label, never less room and never more.
+        const int belowLabel1 = form.Label1.geometry().bottom() + 1 + kLabelGap;
+        const int belowLabel2 = form.Label2.geometry().bottom() + 1 + kLabelGap;
+        QCOMPARE(form.Edit2.y(), std::max(258, belowLabel1));
+        QCOMPARE(form.Label2.y() - form.Edit2.y(), 288 - 258);
+        QCOMPARE(form.height(), std::max(572, belowLabel2));
     }
 
     // Label1's designed place begins 8 pixels inside the drawing area: its text starts clear of
