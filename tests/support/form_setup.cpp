@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/form1.h"
 #include "pixels.h"
 #include "unit1.h"
 
@@ -25,8 +26,21 @@ QString LabelTextProblem(const TForm1& form) {
     const QRect clientArea = form.rect();
     const QRect drawingArea = form.Image1.geometry();
     constexpr int kRoom = 4;  // what a grown label keeps free around its text
-    const std::vector<std::pair<const QLabel*, QSize>> labels = {{&form.Label1, {152, 15}},
-                                                                 {&form.Label2, {67, 15}}};
+    // The form's description names the labels and what they must keep clear of.
+    std::vector<std::pair<const QLabel*, QSize>> labels;
+    std::vector<const QWidget*> others;
+    for (const Control& control : form1::kControls) {
+        const QString name = QString::fromUtf8(control.name.data(), qsizetype(control.name.size()));
+        const auto* widget = form.findChild<const QWidget*>(name);
+        if (widget == nullptr) return name + QStringLiteral(" is not in the window");
+        if (control.kind == ControlKind::kLabel) {
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            if (label == nullptr) return name + QStringLiteral(" is no label");
+            labels.emplace_back(label, QSize(control.place.width, control.place.height));
+        } else {
+            others.push_back(widget);
+        }
+    }
     for (const auto& [label, designedSize] : labels) {
         const QRect text = label->contentsRect().translated(label->pos());
         const QRect needed = label->fontMetrics().boundingRect(
@@ -40,10 +54,7 @@ QString LabelTextProblem(const TForm1& form) {
             return QStringLiteral("%1 cuts its text: it needs %2, it has %3")
                 .arg(name, Describe(needed), Describe(text));
         }
-        for (const QWidget* other :
-             {static_cast<const QWidget*>(&form.Image1), static_cast<const QWidget*>(&form.Edit1),
-              static_cast<const QWidget*>(&form.Edit2), static_cast<const QWidget*>(&form.Button1),
-              static_cast<const QWidget*>(&form.Button2)}) {
+        for (const QWidget* other : others) {
             if (needed.intersects(other->geometry())) {
                 return name + QStringLiteral(" lies on ") + other->objectName();
             }

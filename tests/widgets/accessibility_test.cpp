@@ -5,6 +5,7 @@
 #include <QTest>
 #include <vector>
 
+#include "core/form1.h"
 #include "unit1.h"
 
 namespace {
@@ -35,6 +36,18 @@ private slots:
             {&form.Edit2, QAccessible::EditableText, QStringLiteral("pocet kociek")},
             {&form.Image1, QAccessible::Graphic, QStringLiteral("kresliaca plocha")},
         };
+        // Every control of the form's description but the labels is expected here, and no other:
+        // a new control fails this test until its role and name are written down.
+        QSet<QString> described;
+        for (const Control& control : form1::kControls) {
+            if (control.kind == ControlKind::kLabel) continue;
+            described.insert(
+                QString::fromUtf8(control.name.data(), qsizetype(control.name.size())));
+        }
+        QSet<QString> expectedNames;
+        for (const Expected& expected : controls)
+            expectedNames.insert(expected.control->objectName());
+        QCOMPARE(expectedNames, described);
         QSet<QString> descriptions;
         for (const Expected& expected : controls) {
             QAccessibleInterface* accessible = Accessible(*expected.control);
