@@ -2,7 +2,8 @@
 # scripts/check, the quick loop, runs what it says: its set-up level brings the tools it runs
 # (clang-format, shellcheck and git among them, found by what the set-up would install on a
 # machine with nothing), it builds the native and WebAssembly presets, runs the core and widget
-# tests, the fast linters and the core as WebAssembly, and lets no test skip for want of a tool.
+# tests, the fast linters, the core as WebAssembly and the browser module's notices and size, and
+# lets no test skip for want of a tool.
 # Runs the scripts in a scratch tree with stand-ins for dpkg-query, sudo, id, cmake and ctest.
 # Usage: check_script_test.sh SOURCE_DIR
 set -euo pipefail
@@ -68,6 +69,7 @@ cmake --build --preset web --parallel
 ctest --preset default --parallel $nproc -L core|widgets skip-nothing=1
 ctest --preset default -R ^(clang-format|shellcheck|docs_paths)$ skip-nothing=1
 ctest --preset web --parallel $nproc -L core skip-nothing=1
+ctest --preset web -R ^(web_notices|web_page_size)$ skip-nothing=1
 EXPECTED
 diff "$work/expected" "$work/log" || fail "scripts/check ran otherwise (above)"
 echo PASS
