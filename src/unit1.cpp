@@ -14,18 +14,15 @@ std::int32_t N = 0;
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QRect Rect(const Place& place) { return {place.left, place.top, place.width, place.height}; }
 
 // A control as the form describes it: its name, place and what screen readers say of it.
 void Describe(QWidget& widget, const Control& control) {
-    widget.setObjectName(Text(control.name));
+    widget.setObjectName(ToQString(control.name));
     widget.setGeometry(Rect(control.place));
-    if (!control.spokenName.empty()) widget.setAccessibleName(Text(control.spokenName));
-    if (!control.description.empty()) widget.setAccessibleDescription(Text(control.description));
+    if (!control.spokenName.empty()) widget.setAccessibleName(ToQString(control.spokenName));
+    if (!control.description.empty())
+        widget.setAccessibleDescription(ToQString(control.description));
 }
 
 // The width of the label's longest word.
@@ -41,7 +38,7 @@ int WidestWord(const QLabel& label) {
 // one word would not fit.
 void PlaceLabel(QLabel& label, const Control& control) {
     Describe(label, control);
-    label.setText(Text(control.text));
+    label.setText(ToQString(control.text));
     QWidget& window = *label.parentWidget();
     const QSize oneLine = label.sizeHint();
     const LabelPlacement placed =
@@ -61,8 +58,8 @@ void PlaceLabel(QLabel& label, const Control& control) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Each object goes by its name in the form, so tools, test failures and accessibility
     // inspectors name it the same way.
-    setObjectName(Text(form1::kCaption));
-    setWindowTitle(Text(form1::kCaption));
+    setObjectName(ToQString(form1::kCaption));
+    setWindowTitle(ToQString(form1::kCaption));
     move(form1::kLeft, form1::kTop);
     resize(form1::kClientWidth, form1::kClientHeight);
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -70,9 +67,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Fixed places: resizing the window neither moves nor stretches anything.
     Describe(Image1, form1::kImage1);
     Describe(Button1, form1::kButton1);
-    Button1.setText(Text(form1::kButton1.text));
+    Button1.setText(ToQString(form1::kButton1.text));
     Describe(Button2, form1::kButton2);
-    Button2.setText(Text(form1::kButton2.text));
+    Button2.setText(ToQString(form1::kButton2.text));
     Describe(Edit1, form1::kEdit1);
     PlaceLabel(Label1, form1::kLabel1);
     // A first label grown down to the second entry moves that entry and its label down as one,
@@ -103,7 +100,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     QWidget* previous = nullptr;
     for (const Control& control : form1::kControls) {
         if (control.kind != ControlKind::kButton && control.kind != ControlKind::kEntry) continue;
-        auto* const widget = findChild<QWidget*>(Text(control.name), Qt::FindDirectChildrenOnly);
+        auto* const widget =
+            findChild<QWidget*>(ToQString(control.name), Qt::FindDirectChildrenOnly);
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;
     }

@@ -9,6 +9,7 @@
 
 #include "core/form1.h"
 #include "pixels.h"
+#include "qt/text_view.h"
 #include "unit1.h"
 
 void TypeEntries(TForm1& form, const QString& maxExtraSide, const QString& diceCount) {
@@ -30,7 +31,7 @@ QString LabelTextProblem(const TForm1& form) {
     std::vector<std::pair<const QLabel*, QSize>> labels;
     std::vector<const QWidget*> others;
     for (const Control& control : form1::kControls) {
-        const QString name = QString::fromUtf8(control.name.data(), qsizetype(control.name.size()));
+        const QString name = ToQString(control.name);
         const auto* widget = form.findChild<const QWidget*>(name);
         if (widget == nullptr) return name + QStringLiteral(" is not in the window");
         if (control.kind == ControlKind::kLabel) {

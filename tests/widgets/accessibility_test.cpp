@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/form1.h"
+#include "qt/text_view.h"
 #include "unit1.h"
 
 namespace {
@@ -41,8 +42,7 @@ private slots:
         QSet<QString> described;
         for (const Control& control : form1::kControls) {
             if (control.kind == ControlKind::kLabel) continue;
-            described.insert(
-                QString::fromUtf8(control.name.data(), qsizetype(control.name.size())));
+            described.insert(ToQString(control.name));
         }
         QSet<QString> expectedNames;
         for (const Expected& expected : controls)

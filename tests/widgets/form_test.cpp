@@ -152,9 +152,10 @@ private slots:
         // to just the gap below the second label, never less room and never more.
         const int belowLabel1 = form.Label1.geometry().bottom() + 1 + kLabelGap;
         const int belowLabel2 = form.Label2.geometry().bottom() + 1 + kLabelGap;
-        QCOMPARE(form.Edit2.y(), std::max(258, belowLabel1));
-        QCOMPARE(form.Label2.y() - form.Edit2.y(), 288 - 258);
-        QCOMPARE(form.height(), std::max(572, belowLabel2));
+        QCOMPARE(form.Edit2.y(), std::max(form1::kEdit2.place.top, belowLabel1));
+        QCOMPARE(form.Label2.y() - form.Edit2.y(),
+                 form1::kLabel2.place.top - form1::kEdit2.place.top);
+        QCOMPARE(form.height(), std::max(form1::kClientHeight, belowLabel2));
     }
 
     // Label1's designed place begins 8 pixels inside the drawing area: its text starts clear of
