@@ -71,8 +71,9 @@ for attempt in 1 2; do
     status=0
     rm -rf "$work/results"
     autopkgtest --output-dir "$work/results" "$deb" "$dsc" -- chroot "$root" >"$work/autopkgtest.log" 2>&1 || status=$?
-    case $status in 12 | 16 | 20) [ "$attempt" = 2 ] || { tail -n 20 "$work/autopkgtest.log"; echo "autopkgtest exited with $status: once more"; continue; } ;; esac
-    break
+    case $status in 12 | 16 | 20) [ "$attempt" = 1 ] || break ;; *) break ;; esac
+    tail -n 20 "$work/autopkgtest.log"
+    echo "autopkgtest exited with $status: once more"
 done
 cat "$work/results/summary" 2>/dev/null || true
 # 0: every test passed; 2: some were skipped; anything else failed.

@@ -54,7 +54,7 @@ if ! printf '%s\n' "${node_versions[@]}" | grep -qxF "$node_version"; then
         [ -d "/usr/share/nodejs/$module" ] ||
             fail "Debian's node reads /usr/share/nodejs/$module: apt-get install node-$module"
     done
-    node=(env "LD_LIBRARY_PATH=$root/usr/lib/x86_64-linux-gnu" "$root/usr/bin/node")
+    node=(env "LD_LIBRARY_PATH=$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" "$root/usr/bin/node")
 fi
 # Chromium: the one Debian 12 was released with, the oldest the page is tested in.
 chromium_version=$(released chromium)
